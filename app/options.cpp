@@ -1,0 +1,102 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: chainfall [options]\n"
+           "  --help               show this text\n"
+           "  --level N            start straight in level N\n"
+           "  --scene NAME         start in the named scene (\"map\", \"level3\", ...)\n"
+           "  --headless           no window: render to a surface, fixed clock, full speed\n"
+           "  --frames N           quit after N frames\n"
+           "  --screenshot FILE    save the last frame as PNG (with --frames)\n"
+           "  --seed S             seed of the game's random numbers (default 1)\n"
+           "  --fixed-delta SEC    frame length of headless runs (default 1/60)\n"
+           "  --script FILE        play scripted input from FILE\n"
+           "  --bot                let the bot play and print a JSON summary\n"
+           "  --gallery            show every sprite and play sounds on click\n"
+           "  --debug-keys         enable the developer keys (space, w, l, r)\n"
+           "  --data-dir DIR       keep settings and logs in DIR\n"
+           "  --content-dir DIR    read content from DIR\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--gallery") {
+            o.gallery = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--debug-keys") {
+            o.debugKeys = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames takes a whole number >= 0, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--level") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.level) || o.level < 1) {
+                error = "--level takes a level number >= 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.seed)) {
+                error = "--seed takes a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--fixed-delta") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.fixedDelta) || !std::isfinite(o.fixedDelta) || o.fixedDelta <= 0 ||
+                o.fixedDelta > 1) {
+                error = "--fixed-delta takes seconds between 0 and 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--content-dir") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

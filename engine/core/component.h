@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/small_object_pool.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collision2D;
+class Collider2D;
+
+// Which per-frame callbacks a component type overrides; the frame loop only visits components
+// that have something to do in a phase.
+enum CallbackBits : uint8_t {
+    kCallsUpdate = 1 << 0,
+    kCallsFixedUpdate = 1 << 1,
+    kCallsLateUpdate = 1 << 2,
+};
+
+// A piece of behaviour or data attached to a game object. Every lifecycle callback is a
+// virtual with an empty default; the engine calls them in the order of the frame contract.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    // Components live in size-class pools so the frame loop walks them in memory order.
+    static void* operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::Free(p, size); }
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+
+    // True when the component takes part in the frame: its object is active in the hierarchy
+    // and, for behaviours, it is enabled.
+    bool isActiveAndEnabled() const;
+    virtual bool enabledSelf() const { return true; }
+
+    // The registered type name ("SpriteRenderer", "LevelManager") used in logs and content.
+    const std::string& typeName() const;
+    int executionOrder() const { return executionOrder_; }
+    uint64_t sequence() const { return sequence_; }
+
+    // --- lifecycle (called by the engine) ---
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(Collision2D& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
+
+protected:
+    Component() = default;
+
+    // Engine components (bodies, colliders, renderers) join and leave their systems here.
+    // Called when the component starts or stops taking part (active and enabled), before
+    // the game's own OnEnable and after its OnDisable. Scene loading calls EngineEnable for the
+    // whole scene before any Awake, so Awake can already query the world.
+    virtual void EngineEnable() {}
+    virtual void EngineDisable() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class Behaviour;
+
+    GameObject* gameObject_ = nullptr;
+    const struct ComponentType* type_ = nullptr;
+    uint64_t sequence_ = 0;
+    int executionOrder_ = 0;
+    uint8_t callbacks_ = 0;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledInEngine_ = false;  // EngineEnable ran and EngineDisable has not
+    bool enableCalled_ = false;     // OnEnable ran and OnDisable has not
+    bool markedForDestroy_ = false;
+    bool destroyed_ = false;
+    bool pendingStart_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+// What the engine knows about a component type: its name in content and logs, how to make
+// one, its execution order and which per-frame callbacks it overrides.
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::unique_ptr<Component> (*create)() = nullptr;
+    int executionOrder = 0;
+    uint8_t callbacks = 0;
+};
+
+class ComponentTypes {
+public:
+    static const ComponentType* FindByName(std::string_view name);
+    static const ComponentType* FindByType(std::type_index type);
+    static const ComponentType& Register(ComponentType type);
+    // Changes the order of a registered type (lower runs first; default 0).
+    static void SetExecutionOrder(std::string_view name, int order);
+    static std::vector<const ComponentType*> All();
+};
+
+namespace detail {
+std::string ShortTypeName(const std::type_info& info);
+
+template <typename T>
+uint8_t CallbacksOf() {
+    uint8_t bits = 0;
+    // A type that does not override a callback names it with Component's own signature.
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kCallsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kCallsLateUpdate;
+    return bits;
+}
+
+template <typename T>
+int ExecutionOrderOf() {
+    if constexpr (requires { T::kExecutionOrder; })
+        return T::kExecutionOrder;
+    else
+        return 0;
+}
+}  // namespace detail
+
+// The type record of T, registered on first use. A type may declare
+// `static constexpr int kExecutionOrder = -100;` to run before others.
+template <typename T>
+const ComponentType& ComponentTypeOf() {
+    static const ComponentType& type = [] () -> const ComponentType& {
+        if (auto* known = ComponentTypes::FindByType(typeid(T))) return *known;
+        ComponentType t;
+        t.name = detail::ShortTypeName(typeid(T));
+        t.type = typeid(T);
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            t.create = [] () -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        t.executionOrder = detail::ExecutionOrderOf<T>();
+        t.callbacks = detail::CallbacksOf<T>();
+        return ComponentTypes::Register(std::move(t));
+    }();
+    return type;
+}
+
+}  // namespace engine
+

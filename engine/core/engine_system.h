@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+
+// A subsystem that joins the frame loop at its fixed points (physics, animation, rendering,
+// input, the settings store). The core calls them without knowing what they are.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Lower runs first within each point.
+    virtual int systemOrder() const { return 0; }
+    virtual void OnFrameBegin() {}   // platform events read, input fixed for the frame
+    virtual void OnFixedStep() {}    // after every FixedUpdate: the physics step and its callbacks
+    virtual void OnAnimate() {}      // animators and tweens
+    virtual void OnRender() {}       // visibility and drawing
+    virtual void OnEndOfFrame() {}   // after end-of-frame routines: saving dirty settings
+    virtual void OnSceneUnloading() {}
+    virtual void OnQuit() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class Behaviour;
+
+// Owns every game object and runs the frame contract: Start, fixed steps, Update, routines,
+// animation, LateUpdate, deferred destruction and scene loads, rendering, end of frame.
+// One per process; tests call Reset() between cases.
+class Runtime {
+public:
+    static Runtime& Get();
+
+    // Destroys every object (no callbacks), routine, timed call and scene; clears the clock.
+    void Reset();
+
+    // One frame with the given unscaled delta in seconds.
+    void Frame(float unscaledDelta);
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // --- objects ---
+    GameObject* CreateObject(std::string name, bool activate);
+    // Runs the engine registration, then Awake/OnEnable in (execution order, creation order)
+    // for trees that were built unactivated (scene and template loading).
+    void ActivateBuilt(const std::vector<GameObject*>& roots);
+    void Destroy(Object* object, float delay);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Active objects in scene order (creation order).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy() && !o->destroyed_)
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy() && !o->destroyed_)
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+
+    // --- scenes ---
+    Scene& activeScene() { return *activeScene_; }
+    void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    void SetSceneLoader(SceneManager::Loader loader) { sceneLoader_ = std::move(loader); }
+    // Loads at once (start-up and tests); normal code goes through SceneManager::LoadScene.
+    Status LoadSceneNow(const std::string& name);
+    Event<const std::string&>& sceneLoaded() { return sceneLoaded_; }
+
+    // --- timed calls ---
+    void AddInvoke(Behaviour* owner, std::string key, std::function<void()> call, float delay, float repeat);
+    void CancelInvokes(const Behaviour* owner, const std::string* key);
+    bool HasInvoke(const Behaviour* owner, const std::string* key) const;
+
+    // --- application ---
+    void SendApplicationQuit();
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+
+    // --- used by GameObject/Component ---
+    void ActivateObject(GameObject* object);
+    void DeactivateObject(GameObject* object);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c, bool stopRoutines);
+    uint64_t NextSequence() { return ++sequence_; }
+    // Calls f, catching and logging anything thrown with the component's name.
+    template <typename F>
+    static void SafeCall(Component* c, const char* what, F&& f) noexcept {
+        try {
+            f();
+        } catch (...) {
+            LogException(c, what);
+        }
+    }
+
+private:
+    Runtime();
+    static void LogException(Component* c, const char* what) noexcept;
+
+    void RunStarts();
+    void RunFixedSteps(float scaledDelta);
+    void RunPhase(int phase);
+    void RunInvokes();
+    void RunDestroys();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void RetireTree(GameObject* object);
+    void SweepRetired();
+    void LoadPendingScene();
+    void InsertIntoPhases(Component* c);
+    void ActivateComponents(std::vector<Component*>& components);
+
+    struct Invoke {
+        Ref<Behaviour> owner;
+        std::string key;
+        std::function<void()> call;
+        double due;
+        float repeat;
+        uint64_t order;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Component>> orphanComponents_;  // removed components awaiting deletion
+    std::vector<Component*> phases_[3];                         // Update, FixedUpdate, LateUpdate
+    std::vector<Component*> pendingStart_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<Invoke> invokes_;
+    std::vector<EngineSystem*> systems_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> dontDestroyScene_;
+    std::string pendingScene_;
+    SceneManager::Loader sceneLoader_;
+    Event<const std::string&> sceneLoaded_;
+    double fixedAccumulator_ = 0;
+    uint64_t sequence_ = 0;
+    uint64_t invokeOrder_ = 0;
+    bool retiredSweepNeeded_ = false;
+};
+
+// Unity-style free functions for game code.
+inline void Destroy(Object* object, float delay = 0.0f) { Runtime::Get().Destroy(object, delay); }
+inline void DestroyImmediate(Object* object) { Runtime::Get().DestroyImmediate(object); }
+inline void DontDestroyOnLoad(GameObject* object) { Runtime::Get().DontDestroyOnLoad(object); }
+template <typename T>
+T* FindObjectOfType() { return Runtime::Get().FindObjectOfType<T>(); }
+template <typename T>
+std::vector<T*> FindObjectsOfType() { return Runtime::Get().FindObjectsOfType<T>(); }
+
+}  // namespace engine
