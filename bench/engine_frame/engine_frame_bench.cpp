@@ -90,7 +90,7 @@ size_t SteadyFrameAllocations() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench_support::Initialize(&argc, argv);
     bench_support::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double ratio = reporter.Get("BM_EngineFrame") / reporter.Get("BM_PlainLoop");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bench_support {
 
@@ -11,6 +12,8 @@ namespace bench_support {
 // ratios between benchmarks of the same run as METRIC lines.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
@@ -27,6 +30,16 @@ public:
     }
     std::map<std::string, double> nanos;
 };
+
+// benchmark::Initialize with colour off, so METRIC lines start clean for grep.
+inline void Initialize(int* argc, char** argv) {
+    static std::vector<char*> args;
+    static char noColor[] = "--benchmark_color=false";
+    args.assign(argv, argv + *argc);
+    args.insert(args.begin() + 1, noColor);
+    *argc = static_cast<int>(args.size());
+    benchmark::Initialize(argc, args.data());
+}
 
 inline void Metric(const char* name, double value, const char* unit, const char* target) {
     std::printf("METRIC %s %.3f %s %s\n", name, value, unit, target);

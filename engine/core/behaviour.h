@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 
 namespace engine {
 

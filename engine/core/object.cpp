@@ -20,9 +20,10 @@ struct Table {
     int nextInstanceId = 1;
 };
 
+// Never destroyed, so objects deleted during static teardown still find it.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table();
+    return *t;
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ public:
             void await_suspend(std::coroutine_handle<>) noexcept {}
             void await_resume() const noexcept {}
         };
-        SuspendAwaiter await_transform(NextFrame);
+        // Defined in routine_scheduler.h: the most common wait, kept inline.
+        inline SuspendAwaiter await_transform(NextFrame);
         SuspendAwaiter await_transform(WaitForSeconds w);
         SuspendAwaiter await_transform(WaitForSecondsRealtime w);
         SuspendAwaiter await_transform(WaitForFixedUpdate);

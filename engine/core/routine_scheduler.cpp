@@ -22,13 +22,15 @@ uint32_t RoutineScheduler::Allocate(Behaviour* owner, Routine::Handle handle) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        info_.emplace_back();
     }
     Slot& s = slots_[index];
     uint32_t generation = s.generation;
     s = Slot{};
     s.generation = generation;
     s.handle = handle;
-    s.owner = owner;
+    info_[index] = SlotInfo{};
+    info_[index].owner = owner;
     handle.promise().slot = index;
     ++owner->routineCount_;
     ++live_;
@@ -37,22 +39,23 @@ uint32_t RoutineScheduler::Allocate(Behaviour* owner, Routine::Handle handle) {
 
 void RoutineScheduler::Free(uint32_t index) {
     Slot& s = slots_[index];
+    SlotInfo& info = info_[index];
     if (!s.handle) return;
     // A routine waiting on this one, stopped before it finished, goes on at the next routine
     // step instead of hanging.
-    if (!s.finished && s.parent != 0) {
-        Slot& p = slots_[s.parent];
-        if (p.handle && p.generation == s.parentGeneration && !p.killed && p.kind == Kind::Child) {
+    if (!s.finished && info.parent != 0) {
+        Slot& p = slots_[info.parent];
+        if (p.handle && p.generation == info.parentGeneration && !p.killed && p.kind == Kind::Child) {
             p.kind = Kind::NextFrame;
             p.frame = Time::frameCount();
-            frameWaits_.push_back({s.parent, p.generation});
+            frameWaits_.push_back({info.parent, p.generation});
         }
     }
     Routine::Handle h = s.handle;
     s.handle = {};
     ++s.generation;
-    if (s.owner) --s.owner->routineCount_;
-    s.owner = nullptr;
+    if (info.owner) --info.owner->routineCount_;
+    info.owner = nullptr;
     --live_;
     free_.push_back(index);
     h.destroy();
@@ -103,14 +106,14 @@ void RoutineScheduler::Kill(uint32_t index) {
 }
 
 void RoutineScheduler::Stop(const Behaviour* owner, Coroutine c) {
-    if (!IsRunning(c) || slots_[c.slot].owner != owner) return;
+    if (!IsRunning(c) || info_[c.slot].owner != owner) return;
     Kill(c.slot);
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
     if (!owner || owner->routineCount_ == 0) return;
     for (uint32_t i = 1; i < slots_.size(); ++i)
-        if (slots_[i].handle && slots_[i].owner == owner) Kill(i);
+        if (slots_[i].handle && info_[i].owner == owner) Kill(i);
 }
 
 void RoutineScheduler::DestroyAll() {
@@ -126,10 +129,13 @@ Awaiter RoutineScheduler::Suspend(uint32_t index, Kind kind, double until, bool 
     Slot& s = slots_[index];
     if (s.killed) return {false};
     s.kind = kind;
-    s.until = until;
     s.frame = Time::frameCount();
-    s.ready = ready;
-    s.context = context;
+    if (kind == Kind::ScaledTime || kind == Kind::RealTime || kind == Kind::Condition) {
+        SlotInfo& info = info_[index];
+        info.until = until;
+        info.ready = ready;
+        info.context = context;
+    }
     Entry e{index, s.generation};
     switch (kind) {
         case Kind::Fixed: fixedWaits_.push_back(e); break;
@@ -142,14 +148,14 @@ Awaiter RoutineScheduler::Suspend(uint32_t index, Kind kind, double until, bool 
 Awaiter RoutineScheduler::AwaitChild(uint32_t parent, Routine child) {
     Routine::Handle h = child.release();
     if (!h || slots_[parent].killed) return {slots_[parent].killed ? false : true};
-    uint32_t index = Allocate(slots_[parent].owner, h);
+    uint32_t index = Allocate(info_[parent].owner, h);
     uint32_t generation = slots_[index].generation;
     Resume(index);
     if (slots_[parent].killed) return {false};
     Slot& c = slots_[index];
     if (c.generation != generation || c.finished || c.killed) return {true};
-    c.parent = parent;
-    c.parentGeneration = slots_[parent].generation;
+    info_[index].parent = parent;
+    info_[index].parentGeneration = slots_[parent].generation;
     slots_[parent].kind = Kind::Child;
     return {false};
 }
@@ -157,7 +163,7 @@ Awaiter RoutineScheduler::AwaitChild(uint32_t parent, Routine child) {
 Awaiter RoutineScheduler::AwaitRunning(uint32_t parent, Coroutine running) {
     if (slots_[parent].killed) return {false};
     if (!IsRunning(running)) return {true};
-    Slot& c = slots_[running.slot];
+    SlotInfo& c = info_[running.slot];
     if (c.parent == 0) {
         c.parent = parent;
         c.parentGeneration = slots_[parent].generation;
@@ -166,7 +172,7 @@ Awaiter RoutineScheduler::AwaitRunning(uint32_t parent, Coroutine running) {
     }
     // Someone already waits on it: poll for its end instead.
     Suspend(parent, Kind::Running, 0, nullptr, nullptr);
-    slots_[parent].awaited = running;
+    info_[parent].awaited = running;
     return {false};
 }
 
@@ -174,9 +180,10 @@ std::coroutine_handle<> RoutineScheduler::OnFinished(uint32_t index) {
     Slot& s = slots_[index];
     s.finished = true;
     deferred_.push_back(index);
-    if (s.parent != 0) {
-        Slot& p = slots_[s.parent];
-        if (p.handle && p.generation == s.parentGeneration && !p.killed && p.kind == Kind::Child) {
+    const SlotInfo& info = info_[index];
+    if (info.parent != 0) {
+        Slot& p = slots_[info.parent];
+        if (p.handle && p.generation == info.parentGeneration && !p.killed && p.kind == Kind::Child) {
             p.kind = Kind::None;
             return p.handle;
         }
@@ -185,7 +192,7 @@ std::coroutine_handle<> RoutineScheduler::OnFinished(uint32_t index) {
 }
 
 void RoutineScheduler::OnException(uint32_t index) {
-    const Slot& s = slots_[index];
+    const SlotInfo& s = info_[index];
     std::string where = "a routine";
     if (s.owner && s.owner->gameObject())
         where = fmt::format("a routine of {} on '{}'", s.owner->typeName(), s.owner->gameObject()->name());
@@ -203,14 +210,17 @@ bool RoutineScheduler::IsLive(const Entry& e) const {
     return s.generation == e.generation && s.handle && !s.killed && !s.finished;
 }
 
-bool RoutineScheduler::IsReady(const Slot& s) const {
+bool RoutineScheduler::IsReady(uint32_t index) const {
+    const Slot& s = slots_[index];
     const auto& t = Time::state();
+    if (s.kind == Kind::NextFrame) return t.frameCount > s.frame;
+    const SlotInfo& i = info_[index];
     switch (s.kind) {
         case Kind::NextFrame: return t.frameCount > s.frame;
-        case Kind::ScaledTime: return t.frameCount > s.frame && t.scaledTime >= s.until;
-        case Kind::RealTime: return t.frameCount > s.frame && t.unscaledTime >= s.until;
-        case Kind::Condition: return t.frameCount > s.frame && s.ready(s.context);
-        case Kind::Running: return !IsRunning(s.awaited);
+        case Kind::ScaledTime: return t.frameCount > s.frame && t.scaledTime >= i.until;
+        case Kind::RealTime: return t.frameCount > s.frame && t.unscaledTime >= i.until;
+        case Kind::Condition: return t.frameCount > s.frame && i.ready(i.context);
+        case Kind::Running: return !IsRunning(i.awaited);
         default: return true;
     }
 }
@@ -227,7 +237,7 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& list, bool checkReady) {
         Kind expected = s.kind;
         bool stillWaitingHere = (expected != Kind::None && expected != Kind::Child);
         if (!stillWaitingHere) continue;
-        if (checkReady && !IsReady(s)) {
+        if (checkReady && !IsReady(e.slot)) {
             list[kept++] = e;
             continue;
         }
@@ -255,9 +265,6 @@ void Routine::promise_type::unhandled_exception() { RoutineScheduler::Get().OnEx
 
 using PA = Routine::promise_type::SuspendAwaiter;
 
-PA Routine::promise_type::await_transform(NextFrame) {
-    return RoutineScheduler::Get().Suspend(slot, Kind::NextFrame, 0, nullptr, nullptr);
-}
 PA Routine::promise_type::await_transform(WaitForSeconds w) {
     return RoutineScheduler::Get().Suspend(slot, Kind::ScaledTime, Time::state().scaledTime + w.seconds, nullptr,
                                            nullptr);

@@ -30,8 +30,9 @@ constexpr int kPhaseBits[3] = {kCallsUpdate, kCallsFixedUpdate, kCallsLateUpdate
 }  // namespace
 
 Runtime& Runtime::Get() {
-    static Runtime runtime;
-    return runtime;
+    // Never destroyed: objects must not outlive the handle table during static teardown.
+    static Runtime* runtime = new Runtime();
+    return *runtime;
 }
 
 Runtime::Runtime() : activeScene_(std::make_unique<Scene>("")), dontDestroyScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
