@@ -8,11 +8,22 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "app/content_roots.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/serial/object_template.h"
+#include "engine/serial/resources.h"
+#include "engine/services/deferred_reports.h"
+#include "engine/storage/data_dir.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/storage/settings_autosave.h"
 
 namespace app {
 
-GameApp::GameApp(Options options) : options_(std::move(options)) {}
+GameApp::GameApp(Options options, std::string executable)
+    : options_(std::move(options)), executable_(std::move(executable)) {}
 
 GameApp::~GameApp() = default;
 
@@ -22,10 +33,59 @@ std::string GameApp::StartSceneName() const {
     return "map";
 }
 
+void GameApp::OpenDataFolder() {
+    if (!options_.dataDir.empty()) engine::SetDataDirOverride(options_.dataDir);
+    auto dir = engine::DataDir();
+    if (!dir) {
+        engine::Log::Error("no data folder: {}; progress will not be kept", dir.error().ToString());
+        return;
+    }
+    engine::Application::state().dataPath = dir.value().string();
+    if (!engine::Log::AttachFile((dir.value() / "chainfall.log").string()))
+        engine::Log::Warning("cannot write the log file in {}", dir.value().string());
+    engine::SettingsAutosave::Install();
+    engine::PlayerPrefs::store();  // load now, so a damaged file is reported at start-up
+}
+
+void GameApp::SeedRandom() {
+    // Headless runs and explicit seeds are reproducible; a player's game differs each time.
+    uint64_t seed = options_.seed;
+    if (!options_.headless && !options_.seedGiven) seed = static_cast<uint64_t>(platform_->Now() * 1e9) ^ 0x5eedu;
+    engine::Random::InitState(static_cast<int>(static_cast<uint32_t>(seed ^ (seed >> 32))));
+}
+
+bool GameApp::LoadStartScene() {
+    auto& runtime = engine::Runtime::Get();
+    std::string name = StartSceneName();
+    engine::Status status = runtime.LoadSceneNow(name);
+    if (status.ok()) return true;
+    engine::Log::Error("cannot open scene '{}': {}", name, status.error().ToString());
+    if (name != "map") {
+        engine::Log::Info("going back to the map");
+        status = runtime.LoadSceneNow("map");
+        if (status.ok()) return true;
+        engine::Log::Error("cannot open the map either: {}", status.error().ToString());
+    }
+    return false;
+}
+
 bool GameApp::Start() {
     auto& state = engine::Application::state();
     state.headless = options_.headless;
     state.playing = true;
+    OpenDataFolder();
+    engine::Resources::SetRoots(ContentRoots(options_.contentDir, executable_));
+    engine::InstallContentLoaders();
+    engine::DeferredReports::Get();
+    engine::AudioSystem::Start({.headless = options_.headless});
+    if (!options_.script.empty()) {
+        auto script = engine::ScriptedInput::Load(options_.script);
+        if (!script) {
+            engine::Log::Error("cannot play the input script: {}", script.error().ToString());
+            return false;
+        }
+        script_ = std::make_unique<engine::ScriptedInput>(std::move(script).value());
+    }
 
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options_.headless;
@@ -36,6 +96,9 @@ bool GameApp::Start() {
         return false;
     }
     platform_->SetClearColor({0.13f, 0.16f, 0.26f, 1.0f});
+    SeedRandom();
+    // A missing start scene leaves an empty world in the window rather than no game at all.
+    LoadStartScene();
     return true;
 }
 
@@ -47,8 +110,9 @@ void GameApp::Loop() {
     while (!engine::Application::quitRequested()) {
         if (options_.frames >= 0 && frame >= options_.frames) break;
         platform_->PollEvents(events);
-        for (const auto& e : events)
-            if (e.type == engine::PlatformEvent::Type::Quit) engine::Application::Quit();
+        if (script_) script_->Poll(events);
+        ForwardWindowEvents(events);
+        engine::Input::ProcessEvents(events);
         float dt = options_.fixedDelta;
         if (!options_.headless) {
             double now = platform_->Now();
@@ -62,9 +126,25 @@ void GameApp::Loop() {
     }
 }
 
+void GameApp::ForwardWindowEvents(const std::vector<engine::PlatformEvent>& events) {
+    using Type = engine::PlatformEvent::Type;
+    auto& runtime = engine::Runtime::Get();
+    for (const auto& e : events) {
+        switch (e.type) {
+            case Type::Quit: engine::Application::Quit(); break;
+            case Type::FocusGained: runtime.SendApplicationFocus(true); break;
+            case Type::FocusLost: runtime.SendApplicationFocus(false); break;
+            case Type::Minimized: runtime.SendApplicationPause(true); break;
+            case Type::Restored: runtime.SendApplicationPause(false); break;
+            default: break;
+        }
+    }
+}
+
 void GameApp::Shutdown() {
     engine::Runtime::Get().SendApplicationQuit();
     engine::Runtime::Get().Reset();
+    engine::AudioSystem::Shutdown();
     platform_.reset();
     engine::Application::state().playing = false;
 }

@@ -1,10 +1,14 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
+#include "engine/input/scripted_input.h"
 
 namespace engine {
 class Platform;
+struct PlatformEvent;
 }
 
 namespace app {
@@ -13,18 +17,24 @@ namespace app {
 // game quits or the frame budget is spent, and shuts everything down in order.
 class GameApp {
 public:
-    explicit GameApp(Options options);
+    GameApp(Options options, std::string executable);
     ~GameApp();
     int Run();
 
 private:
     bool Start();
+    void OpenDataFolder();
+    void SeedRandom();
+    bool LoadStartScene();
+    void ForwardWindowEvents(const std::vector<engine::PlatformEvent>& events);
     void Loop();
     void Shutdown();
     std::string StartSceneName() const;
 
     Options options_;
+    std::string executable_;
     std::unique_ptr<engine::Platform> platform_;
+    std::unique_ptr<engine::ScriptedInput> script_;
 };
 
 }  // namespace app

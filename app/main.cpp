@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
-    return app::GameApp(*options).Run();
+    return app::GameApp(*options, argv[0]).Run();
 }

@@ -74,6 +74,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--seed takes a whole number, not '" + v + "'";
                 return std::nullopt;
             }
+            o.seedGiven = true;
         } else if (a == "--fixed-delta") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.fixedDelta) || !std::isfinite(o.fixedDelta) || o.fixedDelta <= 0 ||

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct Options {
     int frames = -1;              // stop after this many frames (-1: run until closed)
     int level = -1;               // start straight in this level
     uint64_t seed = 1;
+    bool seedGiven = false;
     float fixedDelta = 1.0f / 60.0f;  // headless frame length
     std::string dataDir;
     std::string screenshot;

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/serial/object_template.h"
+#include "engine/serial/reflect.h"
+#include "engine/serial/resources.h"
+#include "tests/support/engine_fixture.h"
+
+namespace loader_test {
+
+struct Mover : engine::Behaviour {
+    float speed = 1.0f;
+    std::string label;
+    engine::Ref<engine::GameObject> target;
+    std::vector<std::string>* seen = nullptr;
+    bool foundLater = false;
+    void Awake() override {
+        // Objects later in the scene already exist when an Awake runs.
+        foundLater = engine::Runtime::Get().Find("Last") != nullptr;
+    }
+};
+
+struct Counter : engine::Behaviour {
+    int count = 0;
+    engine::Ref<Mover> mover;
+};
+
+struct GameSettings {
+    int lives = 5;
+    float speed = 1.5f;
+    std::string title;
+};
+
+}  // namespace loader_test
+
+REFLECT(loader_test::Mover, speed, label, target)
+REFLECT(loader_test::Counter, count, mover)
+REFLECT(loader_test::GameSettings, lives, speed, title)
+
+using namespace engine;
+using loader_test::Counter;
+using loader_test::Mover;
+
+namespace {
+
+class SceneLoaderTest : public testing_support::EngineTest {
+protected:
+    std::filesystem::path root;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        ComponentTypeOf<Mover>();
+        ComponentTypeOf<Counter>();
+        root = std::filesystem::temp_directory_path() / ("chainfall-loader-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "scenes");
+        std::filesystem::create_directories(root / "templates");
+        std::filesystem::create_directories(root / "Settings");
+        Resources::SetRoots({root.string()});
+        InstallContentLoaders();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Resources::SetRoots({});
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(root / relative) << text;
+    }
+    int LiveObjects() const { return static_cast<int>(Runtime::Get().objects().size()); }
+};
+
+TEST_F(SceneLoaderTest, BuildsTheWholeSceneThenWakesItAndResolvesPaths) {
+    Write("scenes/test.json", R"({"objects": [
+        {"name": "Player", "position": [1, 2],
+         "components": [{"type": "Mover", "fields": {"speed": 3, "label": "p", "target": "UI/Canvas/Hidden"}}]},
+        {"name": "UI", "children": [{"name": "Canvas", "children": [{"name": "Hidden", "active": false}]}]},
+        {"name": "Last", "components": [{"type": "Counter", "fields": {"count": 2, "mover": "Player"}}]}
+    ]})");
+    ASSERT_TRUE(Runtime::Get().LoadSceneNow("test").ok());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "test");
+    auto* mover = FindObjectOfType<Mover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FLOAT_EQ(mover->speed, 3);
+    EXPECT_EQ(mover->label, "p");
+    EXPECT_TRUE(mover->foundLater);
+    EXPECT_FLOAT_EQ(mover->transform()->position().y, 2);
+    ASSERT_TRUE(mover->target);
+    EXPECT_EQ(mover->target->name(), "Hidden");
+    EXPECT_FALSE(mover->target->activeInHierarchy());
+    auto* counter = FindObjectOfType<Counter>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->mover.get(), mover);
+}
+
+TEST_F(SceneLoaderTest, ContentErrorsNameFilePathAndReasonAndLeaveNothingBehind) {
+    struct Case {
+        std::string text;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A"}, {"components": [{"type": "Mover"}, {"type": "Nope"}]}]})",
+         "/objects/1/components/1/type", "unknown component type 'Nope'"},
+        {R"({"objects": [{"components": [{"type": "Mover", "fields": {"speeed": 1}}]}]})",
+         "/objects/0/components/0/fields", "speeed"},
+        {R"({"objects": [{"components": [{"type": "Mover", "fields": {"speed": "fast"}}]}]})",
+         "/objects/0/components/0/fields/speed", ""},
+        {R"({"objects": [{"name": "A", "layer": "NoSuchLayer"}]})", "/objects/0/layer", "unknown layer"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": 1}]}]})", "/objects/0/children/0/colour",
+         "unknown key"},
+        {R"({"objects": [{"name": "A",)", "", "malformed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("scenes/bad.json", c.text);
+        int before = LiveObjects();
+        Status s = Runtime::Get().LoadSceneNow("bad");
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.error().file.find("bad.json"), std::string::npos);
+        if (!c.path.empty()) {
+            EXPECT_EQ(s.error().path.substr(0, c.path.size()), c.path) << s.error().ToString();
+        }
+        if (!c.reason.empty()) {
+            EXPECT_NE(s.error().ToString().find(c.reason), std::string::npos) << s.error().ToString();
+        }
+        Runtime::Get().Frame(0);
+        EXPECT_LE(LiveObjects(), before);
+        EXPECT_EQ(FindObjectOfType<Mover>(), nullptr);
+    }
+}
+
+TEST_F(SceneLoaderTest, TemplatesInstantiateWithLocalReferencesAtTheGivenPose) {
+    Write("templates/Item.json", R"({"name": "Item", "components": [{"type": "Mover", "fields": {"target": "Glow"}}],
+                                     "children": [{"name": "Glow"}]})");
+    auto t = Resources::Load<ObjectTemplate>("templates/Item");
+    ASSERT_TRUE(t);
+    GameObject* parent = GameObject::Create("Pool");
+    GameObject* a = Instantiate(*t, {5, 0, 0}, Quaternion::identity(), parent->transform());
+    GameObject* b = Instantiate(*t, {-5, 0, 0}, Quaternion::identity(), parent->transform());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->transform()->parent(), parent->transform());
+    EXPECT_FLOAT_EQ(b->transform()->position().x, -5);
+    auto* ma = a->GetComponent<Mover>();
+    auto* mb = b->GetComponent<Mover>();
+    ASSERT_TRUE(ma->target && mb->target);
+    EXPECT_EQ(ma->target->transform()->parent(), a->transform());
+    EXPECT_EQ(mb->target->transform()->parent(), b->transform());
+}
+
+TEST_F(SceneLoaderTest, ResourcesLoadsTypedAssetsAndRefusesWhatItShouldNot) {
+    Write("Settings/Game.json", R"({"type": "GameSettings", "fields": {"lives": 3, "title": "x"}})");
+    Write("Settings/Other.json", R"({"type": "Mover", "fields": {}})");
+    auto settings = Resources::Load<loader_test::GameSettings>("Settings/Game");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->lives, 3);
+    EXPECT_FLOAT_EQ(settings->speed, 1.5f);
+    EXPECT_EQ(Resources::Load<loader_test::GameSettings>("Settings/Game"), settings);  // cached, shared
+
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<loader_test::GameSettings>("Settings/Missing"), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(Resources::Load<loader_test::GameSettings>("Settings/Other"), nullptr);
+    EXPECT_EQ(Resources::Load<loader_test::GameSettings>("../etc/passwd"), nullptr);
+    EXPECT_EQ(Resources::Load<loader_test::GameSettings>("/etc/passwd"), nullptr);
+}
+
+}  // namespace
