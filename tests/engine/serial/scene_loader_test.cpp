@@ -30,6 +30,21 @@ struct Counter : engine::Behaviour {
     engine::Ref<Mover> mover;
 };
 
+// Records the order of Awake and Update across a scene load.
+inline std::vector<std::string>& Order() {
+    static std::vector<std::string> order;
+    return order;
+}
+struct Early : engine::Behaviour {
+    static constexpr int kExecutionOrder = -50;
+    void Awake() override { Order().push_back("Early.Awake"); }
+    void Update() override { Order().push_back("Early.Update"); }
+};
+struct Late : engine::Behaviour {
+    void Awake() override { Order().push_back("Late.Awake"); }
+    void Update() override { Order().push_back("Late.Update"); }
+};
+
 struct GameSettings {
     int lives = 5;
     float speed = 1.5f;
@@ -56,6 +71,9 @@ protected:
         EngineTest::SetUp();
         ComponentTypeOf<Mover>();
         ComponentTypeOf<Counter>();
+        ComponentTypeOf<loader_test::Early>();
+        ComponentTypeOf<loader_test::Late>();
+        loader_test::Order().clear();
         root = std::filesystem::temp_directory_path() / ("chainfall-loader-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
@@ -150,6 +168,42 @@ TEST_F(SceneLoaderTest, TemplatesInstantiateWithLocalReferencesAtTheGivenPose) {
     ASSERT_TRUE(ma->target && mb->target);
     EXPECT_EQ(ma->target->transform()->parent(), a->transform());
     EXPECT_EQ(mb->target->transform()->parent(), b->transform());
+}
+
+TEST_F(SceneLoaderTest, ExecutionOrderHoldsAcrossASceneLoadEvenWhenTheSceneListsLaterTypesFirst) {
+    Write("scenes/ordered.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Late"}]},
+        {"name": "B", "components": [{"type": "Early"}]}]})");
+    ASSERT_TRUE(Runtime::Get().LoadSceneNow("ordered").ok());
+    Step(1);
+    EXPECT_EQ(loader_test::Order(),
+              (std::vector<std::string>{"Early.Awake", "Late.Awake", "Early.Update", "Late.Update"}));
+}
+
+TEST_F(SceneLoaderTest, LoadSceneWaitsForTheEndOfTheFrameAndKeepsDontDestroyOnLoadObjects) {
+    Write("scenes/first.json", R"({"objects": [{"name": "Old"}]})");
+    Write("scenes/second.json", R"({"objects": [{"name": "New"}]})");
+    ASSERT_TRUE(Runtime::Get().LoadSceneNow("first").ok());
+    GameObject* keeper = GameObject::Create("Music");
+    DontDestroyOnLoad(keeper);
+    Ref<GameObject> old(Runtime::Get().Find("Old"));
+    ASSERT_TRUE(old);
+
+    struct Loader : Behaviour {
+        bool sawOldAfterRequest = false;
+        void Update() override {
+            if (Time::frameCount() != 2) return;
+            SceneManager::LoadScene("second");
+            sawOldAfterRequest = Runtime::Get().Find("Old") != nullptr;
+        }
+    };
+    auto* loader = keeper->AddComponent<Loader>();
+    Step(2);
+    EXPECT_TRUE(loader->sawOldAfterRequest);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "second");
+    EXPECT_FALSE(old);
+    EXPECT_NE(Runtime::Get().Find("New"), nullptr);
+    EXPECT_NE(Runtime::Get().Find("Music"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, ResourcesLoadsTypedAssetsAndRefusesWhatItShouldNot) {
