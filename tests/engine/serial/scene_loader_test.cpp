@@ -6,6 +6,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/event_list.h"
+#include "engine/serial/event_list_codec.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/reflect.h"
 #include "engine/serial/resources.h"
@@ -45,6 +47,15 @@ struct Late : engine::Behaviour {
     void Update() override { Order().push_back("Late.Update"); }
 };
 
+struct Button : engine::Behaviour {
+    engine::EventList<> onClick;
+};
+struct Menu : engine::Behaviour {
+    std::vector<std::string> calls;
+    void Open() { calls.push_back("Open"); }
+    void Show(int n) { calls.push_back("Show " + std::to_string(n)); }
+};
+
 struct GameSettings {
     int lives = 5;
     float speed = 1.5f;
@@ -56,6 +67,7 @@ struct GameSettings {
 REFLECT(loader_test::Mover, speed, label, target)
 REFLECT(loader_test::Counter, count, mover)
 REFLECT(loader_test::GameSettings, lives, speed, title)
+REFLECT(loader_test::Button, onClick)
 
 using namespace engine;
 using loader_test::Counter;
@@ -204,6 +216,24 @@ TEST_F(SceneLoaderTest, LoadSceneWaitsForTheEndOfTheFrameAndKeepsDontDestroyOnLo
     EXPECT_FALSE(old);
     EXPECT_NE(Runtime::Get().Find("New"), nullptr);
     EXPECT_NE(Runtime::Get().Find("Music"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, AuthoredEventListsCallComponentMethodsByName) {
+    ComponentTypeOf<loader_test::Button>();
+    ComponentTypeOf<loader_test::Menu>();
+    MethodRegistry::Register("Open", &loader_test::Menu::Open);
+    MethodRegistry::Register("Show", &loader_test::Menu::Show);
+    Write("scenes/ui.json", R"({"objects": [
+        {"name": "Play", "components": [{"type": "Button", "fields": {"onClick": [
+            {"target": "Menus/Pause", "component": "Menu", "method": "Open"},
+            {"target": "Menus/Pause", "component": "Menu", "method": "Show", "argument": 12}]}}]},
+        {"name": "Menus", "children": [{"name": "Pause", "components": [{"type": "Menu"}]}]}]})");
+    ASSERT_TRUE(Runtime::Get().LoadSceneNow("ui").ok());
+    auto* button = FindObjectOfType<loader_test::Button>();
+    auto* menu = FindObjectOfType<loader_test::Menu>();
+    ASSERT_TRUE(button && menu);
+    button->onClick.Invoke();
+    EXPECT_EQ(menu->calls, (std::vector<std::string>{"Open", "Show 12"}));
 }
 
 TEST_F(SceneLoaderTest, ResourcesLoadsTypedAssetsAndRefusesWhatItShouldNot) {
