@@ -15,6 +15,8 @@ public:
     virtual void OnRender() {}       // visibility and drawing
     virtual void OnEndOfFrame() {}   // after end-of-frame routines: saving dirty settings
     virtual void OnSceneUnloading() {}
+    // Runtime::Reset has just cleared the world: drop whatever the system kept across frames.
+    virtual void OnReset() {}
     virtual void OnQuit() {}
 };
 

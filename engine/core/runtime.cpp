@@ -53,6 +53,7 @@ void Runtime::Reset() {
     fixedAccumulator_ = 0;
     Time::state() = Time::State{};
     retiredSweepNeeded_ = false;
+    for (auto* s : systems_) s->OnReset();
 }
 
 void Runtime::AddSystem(EngineSystem* system) {
