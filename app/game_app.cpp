@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "app/all_types.h"
 #include "app/content_roots.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
@@ -74,6 +75,7 @@ bool GameApp::Start() {
     state.headless = options_.headless;
     state.playing = true;
     OpenDataFolder();
+    RegisterAllTypes();
     engine::Resources::SetRoots(ContentRoots(options_.contentDir, executable_));
     engine::InstallContentLoaders();
     engine::DeferredReports::Get();

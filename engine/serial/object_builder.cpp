@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kMaxTreeDepth = 64;
 
+std::function<void(const Error&)>& UnresolvedSink() {
+    static std::function<void(const Error&)> sink;
+    return sink;
+}
+
 Result<Vector3> ReadVector3(const nlohmann::json& j, ReadContext& ctx, Vector3 fallbackZ) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
         return ctx.MakeError("expected [x, y] or [x, y, z]");
@@ -47,11 +52,15 @@ Object* FindByPath(GameObject* localRoot, std::string_view path) {
 
 }  // namespace
 
+void ObjectBuilder::SetUnresolvedReferenceSink(std::function<void(const Error&)> sink) {
+    UnresolvedSink() = std::move(sink);
+}
+
 ObjectBuilder::ObjectBuilder(std::string file) {
     ctx_.file = std::move(file);
     ctx_.resolveAsset = &Resources::Resolve;
     ctx_.deferObjectRef = [this](std::string path, std::function<void(void*)> assign, std::type_index type) {
-        refs_.push_back({std::move(path), std::move(assign), type});
+        refs_.push_back({std::move(path), std::move(assign), type, ctx_.path.ToString()});
     };
 }
 
@@ -244,7 +253,9 @@ void ObjectBuilder::ResolveReferences(GameObject* localRoot) {
         Object* found = FindByPath(localRoot, ref.path);
         GameObject* go = dynamic_cast<GameObject*>(found);
         if (!go) {
-            Log::Warning("{}: reference '{}' names no object; it stays empty", ctx_.file, ref.path);
+            Log::Warning("{}: at {}: reference '{}' names no object; it stays empty", ctx_.file, ref.where, ref.path);
+            if (UnresolvedSink())
+                UnresolvedSink()(Error{ctx_.file, ref.where, "reference '" + ref.path + "' names no object"});
             continue;
         }
         ref.assign(PickTarget(go, ref.type));

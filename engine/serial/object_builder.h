@@ -25,6 +25,10 @@ class Object;
 // the whole tree exists. Any error makes the build fail as a whole.
 class ObjectBuilder {
 public:
+    // Where references that name no object are reported (besides the log); content checking
+    // collects them as errors. Null to stop.
+    static void SetUnresolvedReferenceSink(std::function<void(const Error&)> sink);
+
     explicit ObjectBuilder(std::string file);
     ~ObjectBuilder();
 
@@ -44,6 +48,7 @@ private:
         std::string path;
         std::function<void(void*)> assign;
         std::type_index type;
+        std::string where;  // JSON path of the component that holds the reference
     };
 
     Result<GameObject*> BuildInto(const nlohmann::json& description, Transform* parent, int depth);

@@ -1,0 +1,149 @@
+#include "tools/content_check/content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/serial/field_io.h"
+#include "engine/serial/object_builder.h"
+#include "engine/serial/object_template.h"
+#include "engine/serial/resources.h"
+#include "engine/serial/type_registry.h"
+
+namespace tools {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Content files by folder: reflected assets anywhere but these, templates and scenes here.
+bool IsIn(const fs::path& relative, const char* folder) {
+    return !relative.empty() && relative.begin()->string() == folder;
+}
+
+std::vector<fs::path> JsonFilesUnder(const std::string& root) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (!it->is_regular_file() || p.extension() != ".json") continue;
+        if (p.filename().string().front() == '.') continue;
+        files.push_back(p);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+std::string ClassifyProblem(const engine::Error& error) {
+    const std::string& r = error.reason;
+    auto has = [&](const char* s) { return r.find(s) != std::string::npos; };
+    if (has("malformed") || has("parse")) return "malformed JSON";
+    if (has("unknown component type") || has("unknown asset type") || has("no reflected type")) return "unknown type";
+    if (has("unknown field") || has("unknown key")) return "unknown field";
+    if (has("names no object")) return "bad object path";
+    if (has("no such resource") || has("no such template") || has("no loader")) return "missing resource";
+    return "bad value";
+}
+
+ContentChecker::ContentChecker(std::vector<std::string> roots) : roots_(std::move(roots)) {}
+
+std::vector<ContentProblem> ContentChecker::Run() {
+    std::vector<ContentProblem> problems;
+    engine::Resources::SetRoots(roots_);
+    engine::InstallContentLoaders();
+    engine::ObjectBuilder::SetUnresolvedReferenceSink([&](const engine::Error& e) {
+        problems.push_back({ClassifyProblem(e), e});
+    });
+    for (const auto& root : roots_) {
+        for (const fs::path& file : JsonFilesUnder(root)) {
+            fs::path relative = fs::relative(file, root);
+            // Sprite sidecars are read by the sprite loader, which the asset check covers.
+            if (IsIn(relative, "sprites") || IsIn(relative, "sounds") || IsIn(relative, "fonts")) continue;
+            ++files_;
+            engine::Runtime::Get().Reset();
+            if (IsIn(relative, "scenes")) {
+                CheckScene(file.string(), problems);
+            } else if (IsIn(relative, "templates")) {
+                std::string resourcePath = relative.replace_extension().generic_string();
+                CheckTemplate(file.string(), resourcePath, problems);
+            } else {
+                CheckAsset(file.string(), problems);
+            }
+        }
+    }
+    engine::ObjectBuilder::SetUnresolvedReferenceSink(nullptr);
+    engine::Runtime::Get().Reset();
+    return problems;
+}
+
+void ContentChecker::CheckAsset(const std::string& file, std::vector<ContentProblem>& out) {
+    auto json = engine::Resources::ReadJsonFile(file);
+    if (!json) {
+        out.push_back({ClassifyProblem(json.error()), json.error()});
+        return;
+    }
+    const auto& j = json.value();
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        engine::Error e{file, "/type", "an asset needs a \"type\" name"};
+        out.push_back({"unknown type", e});
+        return;
+    }
+    const engine::TypeInfo* type = engine::TypeRegistry::FindByName(j["type"].get<std::string>());
+    if (!type || !type->create) {
+        engine::Error e{file, "/type", "unknown asset type '" + j["type"].get<std::string>() + "'"};
+        out.push_back({"unknown type", e});
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "type" && it.key() != "fields") {
+            engine::Error e{file, "/" + it.key(), "unknown key (an asset has only \"type\" and \"fields\")"};
+            out.push_back({"unknown field", e});
+            return;
+        }
+    engine::ReadContext ctx;
+    ctx.file = file;
+    ctx.resolveAsset = &engine::Resources::Resolve;
+    void* object = type->create();
+    std::shared_ptr<void> holder(object, type->destroy);
+    static const nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& fields = j.contains("fields") ? j["fields"] : empty;
+    engine::ReadContext::Scope scope(ctx, "fields");
+    if (engine::Status s = engine::ReadFields(object, *type, fields, ctx); !s) {
+        out.push_back({ClassifyProblem(s.error()), s.error()});
+        return;
+    }
+    RunRules(file, "asset", out);
+}
+
+void ContentChecker::CheckTemplate(const std::string& file, const std::string& resourcePath,
+                                   std::vector<ContentProblem>& out) {
+    auto t = engine::Resources::TryLoad<engine::ObjectTemplate>(resourcePath);
+    if (!t) {
+        out.push_back({ClassifyProblem(t.error()), t.error()});
+        return;
+    }
+    auto built = engine::InstantiateTemplate(*t.value(), nullptr);
+    if (!built) {
+        out.push_back({ClassifyProblem(built.error()), built.error()});
+        return;
+    }
+    RunRules(file, "template", out);
+}
+
+void ContentChecker::CheckScene(const std::string& file, std::vector<ContentProblem>& out) {
+    engine::Status s = engine::LoadSceneFile(file);
+    if (!s) {
+        out.push_back({ClassifyProblem(s.error()), s.error()});
+        return;
+    }
+    RunRules(file, "scene", out);
+}
+
+void ContentChecker::RunRules(const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
+    for (const auto& rule : rules_) rule(file, kind, out);
+}
+
+}  // namespace tools

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/result.h"
+
+namespace tools {
+
+// One finding of the content checker, with the kind of problem for the summary.
+struct ContentProblem {
+    std::string kind;  // "malformed", "unknown type", "bad field", "missing reference", ...
+    engine::Error error;
+};
+
+// Loads every asset, template and scene under the content roots the way the game does and
+// reports what would fail: malformed JSON, unknown types or fields, sprites, sounds and
+// templates that do not exist, object paths that name nothing, and whatever extra rules the
+// game registers (star thresholds, execution orders). Each file is checked in a fresh world.
+class ContentChecker {
+public:
+    using Rule = std::function<void(const std::string& file, const std::string& kind, std::vector<ContentProblem>&)>;
+
+    explicit ContentChecker(std::vector<std::string> roots);
+
+    // Extra checks run on every file of a kind ("asset", "template", "scene") after it loaded.
+    void AddRule(Rule rule) { rules_.push_back(std::move(rule)); }
+
+    std::vector<ContentProblem> Run();
+    int filesChecked() const { return files_; }
+
+private:
+    void CheckAsset(const std::string& file, std::vector<ContentProblem>& out);
+    void CheckTemplate(const std::string& file, const std::string& resourcePath, std::vector<ContentProblem>& out);
+    void CheckScene(const std::string& file, std::vector<ContentProblem>& out);
+    void RunRules(const std::string& file, const std::string& kind, std::vector<ContentProblem>& out);
+
+    std::vector<std::string> roots_;
+    std::vector<Rule> rules_;
+    int files_ = 0;
+};
+
+// Sorts an error's reason into a kind for the summary.
+std::string ClassifyProblem(const engine::Error& error);
+
+}  // namespace tools
