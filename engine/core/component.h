@@ -55,6 +55,8 @@ public:
     const std::string& typeName() const;
     int executionOrder() const { return executionOrder_; }
     uint64_t sequence() const { return sequence_; }
+    // OnEnable ran and OnDisable has not, and the component is not destroyed: it gets callbacks.
+    bool takesPart() const { return enableCalled_ && !destroyed_; }
 
     // --- lifecycle (called by the engine) ---
     virtual void Awake() {}

@@ -237,7 +237,10 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& list, bool checkReady) {
         Kind expected = s.kind;
         bool stillWaitingHere = (expected != Kind::None && expected != Kind::Child);
         if (!stillWaitingHere) continue;
-        if (checkReady && !IsReady(e.slot)) {
+        // The common wait is checked here; the rest ask IsReady.
+        const bool ready = !checkReady || (expected == Kind::NextFrame ? Time::state().frameCount > s.frame
+                                                                        : IsReady(e.slot));
+        if (!ready) {
             list[kept++] = e;
             continue;
         }

@@ -133,24 +133,35 @@ void Runtime::InsertIntoPhases(Component* c) {
     }
 }
 
-void Runtime::RunPhase(int phase) {
-    // Indexed loop: the list may not grow during a phase (new components wait for Start), and
+namespace {
+
+// One loop per callback, so the call in the loop body is a plain virtual call.
+template <void (Component::*Method)()>
+void RunCallbacks(const std::vector<Component*>& list, const char* what,
+                  void (*onException)(Component*, const char*) noexcept) {
+    // Indexed loop: the list cannot grow during a phase (new components wait for Start), and
     // destroyed ones stay in place until the sweep.
-    auto& list = phases_[phase];
     const size_t count = list.size();
     Component* const* items = list.data();
     for (size_t i = 0; i < count; ++i) {
         Component* c = items[i];
-        if (!c->enableCalled_ || c->destroyed_) continue;
+        if (!c->takesPart()) [[unlikely]]
+            continue;
         try {
-            switch (phase) {
-                case 0: c->Update(); break;
-                case 1: c->FixedUpdate(); break;
-                default: c->LateUpdate(); break;
-            }
+            (c->*Method)();
         } catch (...) {
-            LogException(c, phase == 0 ? "Update" : phase == 1 ? "FixedUpdate" : "LateUpdate");
+            onException(c, what);
         }
+    }
+}
+
+}  // namespace
+
+void Runtime::RunPhase(int phase) {
+    switch (phase) {
+        case 0: RunCallbacks<&Component::Update>(phases_[0], "Update", &Runtime::LogException); break;
+        case 1: RunCallbacks<&Component::FixedUpdate>(phases_[1], "FixedUpdate", &Runtime::LogException); break;
+        default: RunCallbacks<&Component::LateUpdate>(phases_[2], "LateUpdate", &Runtime::LogException); break;
     }
 }
 

@@ -95,9 +95,10 @@ public:
         }
     }
 
+    static void LogException(Component* c, const char* what) noexcept;
+
 private:
     Runtime();
-    static void LogException(Component* c, const char* what) noexcept;
 
     void RunStarts();
     void RunFixedSteps(float scaledDelta);
