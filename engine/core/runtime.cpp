@@ -53,7 +53,7 @@ void Runtime::Reset() {
     fixedAccumulator_ = 0;
     Time::state() = Time::State{};
     retiredSweepNeeded_ = false;
-    for (auto* s : systems_) s->OnReset();
+    NotifySystems(&EngineSystem::OnReset);
 }
 
 void Runtime::AddSystem(EngineSystem* system) {
@@ -63,6 +63,12 @@ void Runtime::AddSystem(EngineSystem* system) {
 }
 
 void Runtime::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Runtime::NotifySystems(void (EngineSystem::*hook)()) {
+    // Indexed: a hook may add a system (a subsystem's first use), which must not invalidate
+    // the walk.
+    for (size_t i = 0; i < systems_.size(); ++i) (systems_[i]->*hook)();
+}
 
 void Runtime::LogException(Component* c, const char* what) noexcept {
     std::string who = c && c->gameObject() ? fmt::format("{} on '{}'", c->typeName(), c->gameObject()->name())
@@ -90,19 +96,20 @@ void Runtime::Frame(float unscaledDelta) {
     t.scaledTime += scaled;
     t.realtime += unscaled;
 
-    for (auto* s : systems_) s->OnFrameBegin();                     // 1
-    RunStarts();                                                    // 2
-    RunFixedSteps(scaled);                                          // 3
-    RunPhase(0);                      // 4
-    RoutineScheduler::Get().ResumeRoutineStep();                    // 5
+    // The frame contract, step by step.
+    NotifySystems(&EngineSystem::OnFrameBegin);   // 1. input for the frame is fixed
+    RunStarts();                                  // 2. Start before the first Update
+    RunFixedSteps(scaled);                        // 3. FixedUpdate, physics, fixed-step routines
+    RunPhase(0);                                  // 4. Update
+    RoutineScheduler::Get().ResumeRoutineStep();  // 5. routines, then timed calls
     RunInvokes();
-    for (auto* s : systems_) s->OnAnimate();                        // 6
-    RunPhase(2);              // 7
-    RunDestroys();                                                  // 8
+    NotifySystems(&EngineSystem::OnAnimate);      // 6. animators and tweens
+    RunPhase(2);                                  // 7. LateUpdate
+    RunDestroys();                                // 8. deferred destruction, scene load
     LoadPendingScene();
-    for (auto* s : systems_) s->OnRender();                         // 9
-    RoutineScheduler::Get().ResumeEndOfFrame();                     // 10
-    for (auto* s : systems_) s->OnEndOfFrame();
+    NotifySystems(&EngineSystem::OnRender);       // 9. visibility and drawing
+    RoutineScheduler::Get().ResumeEndOfFrame();   // 10. end-of-frame routines, settings saved
+    NotifySystems(&EngineSystem::OnEndOfFrame);
 }
 
 void Runtime::RunStarts() {
@@ -176,7 +183,7 @@ void Runtime::RunFixedSteps(float scaledDelta) {
         t.fixedTime += step;
         t.inFixedStep = true;
         RunPhase(1);
-        for (auto* s : systems_) s->OnFixedStep();
+        NotifySystems(&EngineSystem::OnFixedStep);
         RoutineScheduler::Get().ResumeAfterFixedStep();
         t.inFixedStep = false;
     }
@@ -444,6 +451,13 @@ void Runtime::DestroyComponentNow(Component* c) {
     retiredSweepNeeded_ = true;
 }
 
+void Runtime::DiscardReplaced(std::unique_ptr<Component> component) {
+    component->destroyed_ = true;
+    component->Retire();
+    orphanComponents_.push_back(std::move(component));
+    retiredSweepNeeded_ = true;
+}
+
 void Runtime::SweepRetired() {
     if (!retiredSweepNeeded_) return;
     retiredSweepNeeded_ = false;
@@ -473,7 +487,7 @@ void Runtime::LoadPendingScene() {
 }
 
 Status Runtime::LoadSceneNow(const std::string& name) {
-    for (auto* s : systems_) s->OnSceneUnloading();
+    NotifySystems(&EngineSystem::OnSceneUnloading);
     Scene* old = activeScene_.get();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
@@ -530,7 +544,7 @@ void Runtime::SendApplicationQuit() {
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (c->enableCalled_) SafeCall(c.get(), "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
-    for (auto* s : systems_) s->OnQuit();
+    NotifySystems(&EngineSystem::OnQuit);
 }
 
 void Runtime::SendApplicationPause(bool paused) {

@@ -84,6 +84,9 @@ public:
     void DeactivateObject(GameObject* object);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c, bool stopRoutines);
+    // Keeps a component its object has let go of (a replaced transform) until the end-of-frame
+    // sweep, retired, so lists that still point at it skip it instead of reading freed memory.
+    void DiscardReplaced(std::unique_ptr<Component> component);
     uint64_t NextSequence() { return ++sequence_; }
     // Calls f, catching and logging anything thrown with the component's name.
     template <typename F>
@@ -100,6 +103,7 @@ public:
 private:
     Runtime();
 
+    void NotifySystems(void (EngineSystem::*hook)());
     void RunStarts();
     void RunFixedSteps(float scaledDelta);
     void RunPhase(int phase);
