@@ -3,12 +3,16 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_type.h"
 #include "engine/core/transform.h"
+#include "game/core/core_components.h"
+#include "game/items/item_components.h"
 
 namespace app {
 
 void RegisterAllTypes() {
     engine::ComponentTypeOf<engine::Transform>();
     engine::ComponentTypeOf<engine::AudioSource>();
+    game::RegisterCoreComponents();
+    game::RegisterItemComponents();
 }
 
 }  // namespace app

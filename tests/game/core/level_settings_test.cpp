@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/serial/resources.h"
+#include "game/core/level_scriptable.h"
+#include "game/core/star_thresholds.h"
+#include "tests/game/core/temp_content.h"
+
+namespace {
+
+using game::LevelScriptable;
+
+TEST(StarThresholds, MissingEntriesAreUnreachableAndReportedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<int> stars;
+        game::StarThresholds expected;
+        int logLines;
+    };
+    const Case cases[] = {
+        {"three entries", {100, 500, 1000}, {100, 500, 1000}, 0},
+        {"entries after the third are not read", {1, 2, 3, 4}, {1, 2, 3}, 0},
+        {"two entries", {100, 500}, {100, 500, INT_MAX}, 1},
+        {"one entry", {100}, {100, INT_MAX, INT_MAX}, 1},
+        {"none", {}, {INT_MAX, INT_MAX, INT_MAX}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        LevelScriptable level;
+        level.Stars = c.stars;
+        const auto got = game::ReadStarThresholds(level, "level9");
+        EXPECT_EQ(got.star1, c.expected.star1);
+        EXPECT_EQ(got.star2, c.expected.star2);
+        EXPECT_EQ(got.star3, c.expected.star3);
+        EXPECT_EQ(static_cast<int>(log.lines().size()), c.logLines);
+        if (c.logLines > 0) {
+            EXPECT_EQ(log.Count("level9"), 1);
+        }
+    }
+}
+
+TEST(StarThresholds, TheScoreBarIsFullWhenTheThirdThresholdIsNotPositive) {
+    struct Case {
+        int score, star3;
+        float fill;
+    };
+    const Case cases[] = {
+        {0, 1000, 0.0f}, {500, 1000, 0.5f}, {2500, 1000, 1.0f}, {-10, 1000, 0.0f}, {0, 0, 1.0f}, {7, -5, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "score " << c.score << " of " << c.star3);
+        EXPECT_FLOAT_EQ(game::ScoreBarFill(c.score, c.star3), c.fill);
+    }
+}
+
+TEST(StarThresholds, MarkersSitAtTheWholePercentOfTheThirdThreshold) {
+    struct Case {
+        int star, star3, percent;
+    };
+    const Case cases[] = {
+        {100, 1000, 10},
+        {333, 1000, 33},
+        {999, 1000, 99},
+        {500, 0, 100},
+        {500, -1, 100},
+        // Thresholds near the top of int must not overflow the percentage.
+        {INT_MAX - 1, INT_MAX, 99},
+        {INT_MAX, INT_MAX, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.star << " of " << c.star3);
+        EXPECT_EQ(game::StarMarkerPercent(c.star, c.star3), c.percent);
+    }
+}
+
+TEST(LevelNames, LevelNumbersComeFromTheFirstRunOfDigits) {
+    struct Case {
+        const char* scene;
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {"level12", 12},       {"level007", 7},    {"12level3", 12},
+        {"map", std::nullopt}, {"", std::nullopt}, {"level99999999999", std::nullopt},  // does not fit an int
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        EXPECT_EQ(game::LevelNumberFromSceneName(c.scene), c.number);
+    }
+    EXPECT_EQ(game::LevelSceneName(12), "level12");
+    EXPECT_EQ(game::LevelAssetPath(12, "map"), "Levels/level12");
+    EXPECT_EQ(game::LevelAssetPath(0, "level5"), "Levels/level5") << "level 0 means the active scene's level";
+}
+
+TEST(LevelNames, AMissingOrForeignLevelAssetIsNull) {
+    game_test::TempContent content;
+    content.Write("Levels/level1.json", R"({"type": "LevelScriptable", "fields": {"Moves": 22, "Stars": [5, 6, 7]}})");
+    content.Write("Levels/level2.json", R"({"type": "PrefKey", "fields": {"key": "Gems"}})");
+    engine::Resources::SetRoots({content.root()});
+    auto one = game::LoadLevelAsset(1, "map");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->Moves, 22);
+    EXPECT_EQ(one->Collect, 3) << "fields the file leaves out keep the defaults";
+    EXPECT_EQ(one->Stars, (std::vector<int>{5, 6, 7}));
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(game::LoadLevelAsset(2, "map"), nullptr);
+        EXPECT_EQ(game::LoadLevelAsset(3, "map"), nullptr);
+        EXPECT_EQ(log.lines().size(), 2u);
+    }
+    engine::Resources::SetRoots({});
+}
+
+}  // namespace

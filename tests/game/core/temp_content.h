@@ -1,0 +1,74 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game_test {
+
+// A content root of the test's own under the temp folder, removed afterwards, so a test
+// says exactly which settings, templates, scenes and sounds exist.
+class TempContent {
+public:
+    TempContent() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "chainfall-game-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        root_ = pattern;
+    }
+    ~TempContent() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    TempContent(const TempContent&) = delete;
+    TempContent& operator=(const TempContent&) = delete;
+
+    std::string root() const { return root_.string(); }
+
+    void Write(std::string_view relative, std::string_view text) const {
+        auto file = root_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    // A mono 16-bit PCM WAV of silence at 8 kHz, the smallest sound the loader accepts.
+    void WriteWav(std::string_view relative, float seconds) const {
+        const uint32_t frames = static_cast<uint32_t>(seconds * 8000.0f);
+        const uint32_t dataBytes = frames * 2;
+        std::string bytes;
+        auto put = [&](uint32_t value, int count) {
+            for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        };
+        bytes += "RIFF";
+        put(36 + dataBytes, 4);
+        bytes += "WAVEfmt ";
+        put(16, 4);
+        put(1, 2);  // PCM
+        put(1, 2);  // mono
+        put(8000, 4);
+        put(8000 * 2, 4);
+        put(2, 2);
+        put(16, 2);
+        bytes += "data";
+        put(dataBytes, 4);
+        bytes.append(dataBytes, '\0');
+        Write(relative, bytes);
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+// The repository's own content folder, or "" when CHAINFALL_SOURCE_DIR is unset (ctest sets
+// it for every test; run the binary by hand with it set to the repository root).
+inline std::string SourceContentDir() {
+    const char* source = std::getenv("CHAINFALL_SOURCE_DIR");
+    return source ? std::string(source) + "/content" : std::string();
+}
+
+}  // namespace game_test
