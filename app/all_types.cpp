@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_type.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_components.h"
 #include "game/core/core_components.h"
 #include "game/items/item_components.h"
 
@@ -11,6 +12,7 @@ namespace app {
 void RegisterAllTypes() {
     engine::ComponentTypeOf<engine::Transform>();
     engine::ComponentTypeOf<engine::AudioSource>();
+    engine::RegisterRenderComponents();
     game::RegisterCoreComponents();
     game::RegisterItemComponents();
 }

@@ -10,10 +10,17 @@
 #include "engine/core/time.h"
 #include "app/all_types.h"
 #include "app/content_roots.h"
+#include "app/demo_scene.h"
+#include "engine/anim/animation_resources.h"
+#include "engine/audio/audio_resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_components.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen_capture.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "engine/services/deferred_reports.h"
@@ -73,13 +80,17 @@ bool GameApp::LoadStartScene() {
 bool GameApp::Start() {
     auto& state = engine::Application::state();
     state.headless = options_.headless;
+    state.debugKeys = options_.debugKeys;
     state.playing = true;
     OpenDataFolder();
     RegisterAllTypes();
     engine::Resources::SetRoots(ContentRoots(options_.contentDir, executable_));
     engine::InstallContentLoaders();
+    engine::RegisterAnimationResources();
     engine::DeferredReports::Get();
+    // Clips are prepared for the backend that exists when they load: start audio first.
     engine::AudioSystem::Start({.headless = options_.headless});
+    engine::RegisterAudioResources();
     if (!options_.script.empty()) {
         auto script = engine::ScriptedInput::Load(options_.script);
         if (!script) {
@@ -98,7 +109,17 @@ bool GameApp::Start() {
         return false;
     }
     platform_->SetClearColor({0.13f, 0.16f, 0.26f, 1.0f});
+    auto backend = engine::CreateSdlRenderBackend(platform_->nativeRenderer());
+    if (!backend) {
+        engine::Log::Error("the platform has no renderer to draw with");
+        return false;
+    }
+    engine::RenderSystem::Get().SetBackend(std::move(backend));
     SeedRandom();
+    if (options_.scene == "demo") {
+        BuildDemoScene();
+        return true;
+    }
     // A missing start scene leaves an empty world in the window rather than no game at all.
     LoadStartScene();
     return true;
@@ -123,8 +144,10 @@ void GameApp::Loop() {
         }
         platform_->Clear();
         runtime.Frame(dt);
-        platform_->Present();
         ++frame;
+        // The last frame is complete here (end-of-frame routines have run) and not yet shown.
+        if (!options_.screenshot.empty() && frame == options_.frames) SaveScreenshot();
+        platform_->Present();
     }
 }
 
@@ -143,10 +166,21 @@ void GameApp::ForwardWindowEvents(const std::vector<engine::PlatformEvent>& even
     }
 }
 
+void GameApp::SaveScreenshot() {
+    if (engine::Status saved = engine::ScreenCapture::SaveScreenshot(options_.screenshot); !saved) {
+        engine::Log::Error("--screenshot: {}", saved.error().ToString());
+        exitCode_ = 1;
+        return;
+    }
+    engine::Log::Info("saved the last frame to {}", options_.screenshot);
+}
+
 void GameApp::Shutdown() {
     engine::Runtime::Get().SendApplicationQuit();
     engine::Runtime::Get().Reset();
     engine::AudioSystem::Shutdown();
+    // The backend's textures live in the platform's renderer: let them go first.
+    engine::RenderSystem::Get().SetBackend(nullptr);
     platform_.reset();
     engine::Application::state().playing = false;
 }
@@ -155,7 +189,7 @@ int GameApp::Run() {
     if (!Start()) return 1;
     Loop();
     Shutdown();
-    return 0;
+    return exitCode_;
 }
 
 }  // namespace app

@@ -29,12 +29,14 @@ private:
     void ForwardWindowEvents(const std::vector<engine::PlatformEvent>& events);
     void Loop();
     void Shutdown();
+    void SaveScreenshot();
     std::string StartSceneName() const;
 
     Options options_;
     std::string executable_;
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::ScriptedInput> script_;
+    int exitCode_ = 0;
 };
 
 }  // namespace app

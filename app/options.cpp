@@ -19,10 +19,11 @@ std::string UsageText() {
     return "usage: chainfall [options]\n"
            "  --help               show this text\n"
            "  --level N            start straight in level N\n"
-           "  --scene NAME         start in the named scene (\"map\", \"level3\", ...)\n"
+           "  --scene NAME         start in the named scene (\"map\", \"level3\", ...; \"demo\" shows\n"
+           "                       what the renderer draws)\n"
            "  --headless           no window: render to a surface, fixed clock, full speed\n"
            "  --frames N           quit after N frames\n"
-           "  --screenshot FILE    save the last frame as PNG (with --frames)\n"
+           "  --screenshot FILE    save the last frame as PNG (needs --frames)\n"
            "  --seed S             seed of the game's random numbers (default 1)\n"
            "  --fixed-delta SEC    frame length of headless runs (default 1/60)\n"
            "  --script FILE        play scripted input from FILE\n"
@@ -96,6 +97,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (!o.screenshot.empty() && o.frames < 1) {
+        error = "--screenshot saves the last frame, so it needs --frames N with N >= 1";
+        return std::nullopt;
     }
     return o;
 }

@@ -1,0 +1,38 @@
+// Decoding goes through SDL_image, which reads PNG and JPEG without a video system.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+
+#include "engine/render/image_codec.h"
+
+namespace engine {
+
+Result<Image> DecodeImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return Error{"", "", "no image data"};
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Error{"", "", "image data too large"};
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return Error{"", "", SDL_GetError()};
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded) return Error{"", "", std::string("not a readable PNG or JPEG image: ") + IMG_GetError()};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) return Error{"", "", std::string("could not convert the image: ") + SDL_GetError()};
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    const auto* base = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        // Files list the top row first; textures keep the bottom row first.
+        const uint8_t* src = base + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        Color32* dst = image.pixels.data() + static_cast<size_t>(rgba->h - 1 - y) * static_cast<size_t>(rgba->w);
+        std::memcpy(dst, src, static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace engine

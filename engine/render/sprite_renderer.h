@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/color.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+// Simple draws the sprite's mesh; Sliced stretches a 9-slice sprite to `size` keeping its
+// border; Tiled keeps the border and repeats the middle to fill `size`.
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
+// Draws a sprite at its transform, tinted, optionally mirrored about the pivot.
+class SpriteRenderer : public Renderer {
+public:
+    // authored
+    std::shared_ptr<Sprite> sprite;
+    Color color = Color::white();
+    bool flipX = false;
+    bool flipY = false;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    // Size in world units for Sliced and Tiled; (0, 0) means the sprite's own size.
+    Vector2 size{0.0f, 0.0f};
+
+    bool GetWorldBounds(Aabb2D& out) override;
+    void BuildMesh(MeshBuilder& out, const RenderView& view) override;
+
+private:
+    Vector2 DrawSize() const;
+    Aabb2D LocalBounds() const;
+    void BuildSimple(MeshBuilder& out);
+    void BuildNineSlice(MeshBuilder& out, bool tiled);
+};
+
+}  // namespace engine
+
+REFLECT_ENUM(engine::SpriteDrawMode, Simple, Sliced, Tiled)
+REFLECT_DERIVED(engine::SpriteRenderer, engine::Renderer, sprite, color, flipX, flipY, drawMode, size)

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/result.h"
+#include "engine/render/rect.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// A texture made from pixels the game can read and write. Pixel (0, 0) is the bottom-left.
+// A new texture is opaque white until written. Writes become visible on screen after Apply.
+class Texture2D : public Texture {
+public:
+    Texture2D(int width, int height);
+    static std::shared_ptr<Texture2D> Create(int width, int height) { return std::make_shared<Texture2D>(width, height); }
+    // Reads a PNG or JPEG file.
+    static Result<std::shared_ptr<Texture2D>> LoadFromFile(const std::string& path);
+
+    // Coordinates outside the texture clamp to the edge (or wrap, with TextureWrapMode::Repeat).
+    Color GetPixel(int x, int y) const;
+    Color32 GetPixel32(int x, int y) const;
+    // Writes outside the texture are ignored. Colours clamp to [0, 1].
+    void SetPixel(int x, int y, Color color);
+    // Row by row from the bottom-left, width * height values.
+    std::vector<Color> GetPixels() const;
+    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    // The whole texture; false (nothing changed) when the count is not width * height.
+    bool SetPixels(std::span<const Color> colors);
+    bool SetPixels32(std::span<const Color32> colors);
+    // A block of the texture; false when it does not fit.
+    bool SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
+
+    // Sends the written pixels to the renderers.
+    void Apply();
+    // New size; the content becomes opaque white.
+    void Reinitialize(int width, int height);
+    // Replaces size and content with a decoded PNG or JPEG and applies it. On a bad file the
+    // texture is unchanged and false returned.
+    bool LoadImage(std::span<const uint8_t> bytes);
+
+    // Copies pixels from the active render target (RenderTexture::active, or the screen when
+    // none) into this texture at (destX, destY). `source` is in target pixels from the
+    // bottom-left. Call Apply afterwards to show the result. False without a render backend.
+    bool ReadPixels(Rect source, int destX, int destY);
+
+    std::vector<uint8_t> EncodeToPNG() const;
+    std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
+
+private:
+    size_t IndexOf(int x, int y) const;
+    std::vector<Color32> pixels_;
+};
+
+}  // namespace engine
