@@ -20,6 +20,8 @@ public:
         bool playing = false;
         bool quitRequested = false;
         bool headless = false;
+        // Developer shortcuts in game code (set by the --debug-keys option); off for players.
+        bool debugKeys = false;
         int targetFrameRate = 60;
         std::string dataPath;
     };
