@@ -6,6 +6,7 @@
 #include "engine/render/render_components.h"
 #include "game/core/core_components.h"
 #include "game/items/item_components.h"
+#include "game/playfield/playfield_components.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
     engine::RegisterRenderComponents();
     game::RegisterCoreComponents();
     game::RegisterItemComponents();
+    game::RegisterPlayfieldComponents();
 }
 
 }  // namespace app

@@ -32,7 +32,17 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     raw->sequence_ = Runtime::Get().NextSequence();
     raw->executionOrder_ = type.executionOrder;
     raw->callbacks_ = type.callbacks;
-    if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
+    if (auto* t = dynamic_cast<Transform*>(raw)) {
+        if (!transform_) {
+            transform_ = t;
+        } else {
+            // An object has exactly one transform: a second one (a RectTransform from content)
+            // takes the place of the first instead of dangling outside the hierarchy.
+            component.release();
+            ReplaceTransform(std::unique_ptr<Transform>(t), type);
+            return raw;
+        }
+    }
     components_.push_back(std::move(component));
     if (activate && activeInHierarchy_) {
         auto& runtime = Runtime::Get();
@@ -47,12 +57,19 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     return raw;
 }
 
-void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, const ComponentType& type) {
     Transform* old = transform_;
     replacement->CopyPoseFrom(*old);
     replacement->gameObject_ = this;
-    replacement->type_ = old->type_;
+    replacement->type_ = &type;
     replacement->sequence_ = old->sequence_;
+    replacement->executionOrder_ = old->executionOrder_;
+    // The new transform stands where the old one stood in the lifecycle too; transforms have
+    // no Start, so it never waits for one.
+    replacement->awoken_ = old->awoken_;
+    replacement->enabledInEngine_ = old->enabledInEngine_;
+    replacement->enableCalled_ = old->enableCalled_;
+    replacement->started_ = true;
     Transform* raw = replacement.get();
     if (old->parent_) {
         auto& siblings = old->parent_->children_;
@@ -64,10 +81,15 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
         if (c.get() == old) {
             old->children_.clear();
             old->parent_ = nullptr;
+            std::unique_ptr<Component> replaced = std::move(c);
             c = std::move(replacement);
+            // The runtime may still list the old transform (it waits for a Start until the
+            // next frame): it is retired and freed at the end-of-frame sweep, not here.
+            Runtime::Get().DiscardReplaced(std::move(replaced));
             break;
         }
     transform_ = raw;
+    raw->OnAdopted();
 }
 
 void GameObject::SetActive(bool value) {

@@ -35,6 +35,19 @@ public:
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
 
+    // Swaps the transform for a subclass (RectTransform) that takes over its pose, parent,
+    // children and sibling place; the transform already there is returned when it is a T.
+    // Refs to the old transform read as null afterwards. Adding a Transform subclass with
+    // AddComponent does the same, which is how content gives an object a RectTransform.
+    template <typename T>
+    T* UseTransform() {
+        if (auto* existing = dynamic_cast<T*>(transform_)) return existing;
+        auto replacement = std::make_unique<T>();
+        T* raw = replacement.get();
+        ReplaceTransform(std::move(replacement), ComponentTypeOf<T>());
+        return raw;
+    }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     // Immediate: OnEnable/OnDisable of the whole subtree run inside the call.
@@ -87,7 +100,7 @@ private:
     explicit GameObject(std::string name);
 
     Component* Attach(std::unique_ptr<Component> component, const ComponentType& type, bool activate);
-    void ReplaceTransform(std::unique_ptr<Transform> replacement);
+    void ReplaceTransform(std::unique_ptr<Transform> replacement, const ComponentType& type);
     void UpdateActiveInHierarchy(bool parentActive);
 
     std::string name_;

@@ -72,6 +72,9 @@ public:
 protected:
     // Subclasses (RectTransform) react to pose changes.
     virtual void OnPoseChanged() {}
+    // Called once this transform has taken over another's pose, parent and children
+    // (GameObject::UseTransform), so a subclass can reconcile what it read from content.
+    virtual void OnAdopted() {}
     void CopyPoseFrom(const Transform& other);
 
 private:

@@ -93,9 +93,7 @@ void InitScript::SpendLife(int count) {
     engine::PlayerPrefs::SetInt(prefs::kLifes, Lifes);
 }
 
-int InitScript::BoostStock(BoostType boostType) {
-    return engine::PlayerPrefs::GetInt(engine::EnumName(boostType), 0);
-}
+int InitScript::BoostStock(BoostType boostType) { return engine::PlayerPrefs::GetInt(engine::EnumName(boostType), 0); }
 
 void InitScript::SpendBoost(BoostType boostType) {
     engine::PlayerPrefs::SetInt(engine::EnumName(boostType), BoostStock(boostType) - 1);

@@ -6,9 +6,10 @@
 namespace game {
 
 // The banner shown over the level while the opening sequence waits for play ("Canvas/PrePlay"
-// under the level interface). The level controller activates it on WaitForPopup; it takes
-// itself down again after `showSeconds`, which is as long as the camera follower waits before
-// moving on to the tutorial. Until the popups exist this is the whole pre-play popup.
+// under the level interface). The level controller activates it on WaitForPopup; it writes
+// "Level N" into the first text below it and takes itself down again after `showSeconds`,
+// which is as long as the camera follower waits before moving on to the tutorial. Until the
+// popups exist this is the whole pre-play popup.
 class PrePlayBanner : public engine::Behaviour {
 public:
     // authored

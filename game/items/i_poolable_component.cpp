@@ -1,9 +1,13 @@
 #include "game/items/i_poolable_component.h"
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/core/level_manager.h"
+#include "game/items/i_destroyable_component.h"
 #include "game/items/i_poolable.h"
+#include "game/items/i_stickable_component.h"
 
 namespace game {
 
@@ -18,13 +22,17 @@ void IPoolableComponent::OnDisable() {
 void IPoolableComponent::SetupFromPool(engine::Vector2 position) {
     transform()->SetPosition({position.x, position.y, 0.0f});
     if (auto* collider = GetComponent<engine::Collider2D>()) collider->SetEnabled(true);
-    // Sticked items are to come back with a static body; that needs IStickableComponent,
-    // which the item model brings. Until then every pooled body comes back dynamic.
+    // A sticked item does not move, so it comes back with a static body.
     if (auto* body = GetComponent<engine::Rigidbody2D>()) {
-        body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+        body->SetBodyType(IStickableComponent::IsSticked(*gameObject()) ? engine::RigidbodyType2D::Static
+                                                                        : engine::RigidbodyType2D::Dynamic);
         body->SetSimulated(true);
     }
     for (IPoolable* poolable : GetComponents<IPoolable>()) poolable->OnGetFromPool(position);
+    // The newcomer cannot be hit during the move that produced it (while the level is played).
+    if (engine::Application::isPlaying() && LevelManager::THIS)
+        if (auto* destroyable = GetComponent<IDestroyableComponent>())
+            destroyable->forbidMoveID = LevelManager::THIS->moveID;
     justPooled = true;
     ++setups_;
     if (gameObject()->activeInHierarchy()) StartCoroutine(EndJustPooled(setups_));

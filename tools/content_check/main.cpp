@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/all_types.h"
+#include "engine/audio/audio_resources.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "tools/content_check/content_check.h"
 #include "tools/content_check/game_rules.h"
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     app::RegisterAllTypes();
+    // Sound references in content resolve through the audio loader, silently.
+    engine::AudioSystem::Start({.headless = true});
+    engine::RegisterAudioResources();
     tools::ContentChecker checker(std::vector<std::string>(argv + 1, argv + argc));
     tools::AddGameContentRules(checker);
     auto problems = checker.Run();

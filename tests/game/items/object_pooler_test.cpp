@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_resources.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/render_components.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "game/items/i_poolable.h"
@@ -377,8 +381,14 @@ TEST(ShippedPoolSettings, LoadAndPointAtTemplatesTheMissingOnesReportedOnceEach)
     ASSERT_FALSE(content.empty()) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
     engine::Runtime::Get().Reset();
     engine::Application::state().playing = true;
-    engine::Resources::SetRoots({content});
+    // The item templates draw this build's generated sprites and sounds.
+    std::vector<std::string> roots{content};
+    if (const char* generated = std::getenv("CHAINFALL_CONTENT_DIR")) roots.emplace_back(generated);
+    engine::AudioSystem::Start({.headless = true});
+    engine::RegisterRenderComponents();
+    engine::Resources::SetRoots(roots);
     engine::InstallContentLoaders();
+    engine::RegisterAudioResources();
     game::RegisterItemComponents();
 
     auto settings = engine::Resources::TryLoad<game::PoolerScriptable>(game::PoolerScriptable::kResourcePath);

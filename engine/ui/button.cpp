@@ -1,0 +1,17 @@
+#include "engine/ui/button.h"
+
+#include "engine/ui/pointer_event_data.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button != PointerEventData::InputButton::Left) return;
+    Press();
+}
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/ui/font.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/serial/resources.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMinPixelSize = 1;
+constexpr int kMaxPixelSize = 512;
+constexpr int kMaxAtlasSize = 4096;
+constexpr int kPadding = 1;
+
+bool EnsureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        Log::Error("text: the font library did not start: {}", TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* Native(void* p) { return static_cast<TTF_Font*>(p); }
+
+}  // namespace
+
+// --- faces ----------------------------------------------------------------------------------
+
+FontFace::FontFace(void* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+    TTF_Font* f = Native(font_);
+    ascent_ = static_cast<float>(TTF_FontAscent(f));
+    descent_ = static_cast<float>(TTF_FontDescent(f));
+    lineHeight_ = static_cast<float>(TTF_FontLineSkip(f));
+    coverage_.assign(static_cast<size_t>(atlasW_) * static_cast<size_t>(atlasH_), 0);
+}
+
+FontFace::~FontFace() {
+    if (font_) TTF_CloseFont(Native(font_));
+}
+
+char32_t FontFace::Resolve(char32_t c) {
+    if (auto it = resolved_.find(c); it != resolved_.end()) return it->second;
+    char32_t use = c;
+    TTF_Font* f = Native(font_);
+    if (c == U'\t') {
+        use = U' ';
+    } else if (!TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) {
+        use = TTF_GlyphIsProvided32(f, 0xFFFD) ? U'\uFFFD' : U'?';
+    }
+    resolved_[c] = use;
+    return use;
+}
+
+float FontFace::Advance(char32_t c) {
+    c = Resolve(c);
+    if (auto it = advances_.find(c); it != advances_.end()) return it->second;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(Native(font_), static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    const float a = static_cast<float>(advance);
+    advances_[c] = a;
+    return a;
+}
+
+bool FontFace::Pack(int w, int h, int& x, int& y) {
+    if (w + 2 * kPadding > atlasW_) return false;
+    if (shelfX_ + w + kPadding > atlasW_) {
+        shelfY_ += shelfH_ + kPadding;
+        shelfX_ = kPadding;
+        shelfH_ = 0;
+    }
+    while (shelfY_ + h + kPadding > atlasH_) {
+        if (atlasH_ >= kMaxAtlasSize) return false;
+        // Rows grow downwards, so glyphs placed so far keep their place in the bigger atlas.
+        atlasH_ *= 2;
+        coverage_.resize(static_cast<size_t>(atlasW_) * static_cast<size_t>(atlasH_), 0);
+    }
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + kPadding;
+    shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+const GlyphInfo& FontFace::Glyph(char32_t c) {
+    c = Resolve(c);
+    if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+    GlyphInfo info;
+    TTF_Font* f = Native(font_);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(f, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
+    SDL_Surface* rendered = c == U' ' ? nullptr : TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rendered) SDL_FreeSurface(rendered);
+    if (rgba) {
+        // The glyph is drawn with its pen position at x = max(0, -minx) and its baseline at the
+        // font's ascent from the top; keep only the rows and columns with ink.
+        const auto* px = static_cast<const uint8_t*>(rgba->pixels);
+        int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x)
+                if (px[y * rgba->pitch + x * 4 + 3] > 0) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        if (x1 >= x0 && y1 >= y0) {
+            const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+            int ax = 0, ay = 0;
+            if (Pack(w, h, ax, ay)) {
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        coverage_[static_cast<size_t>(ay + y) * static_cast<size_t>(atlasW_) + static_cast<size_t>(ax + x)] =
+                            px[(y0 + y) * rgba->pitch + (x0 + x) * 4 + 3];
+                const int penX = std::max(0, -minx);
+                info.atlasX = ax;
+                info.atlasY = ay;
+                info.width = w;
+                info.height = h;
+                info.left = static_cast<float>(x0 - penX);
+                info.top = ascent_ - static_cast<float>(y0);
+                dirty_ = true;
+            } else if (!full_) {
+                full_ = true;
+                Log::Warning("text: the {}px glyph atlas is full; further new characters are not drawn", pixelSize_);
+            }
+        }
+        SDL_FreeSurface(rgba);
+    }
+    return glyphs_.emplace(c, info).first->second;
+}
+
+const std::shared_ptr<Texture2D>& FontFace::atlas() {
+    if (!texture_) {
+        texture_ = Texture2D::Create(atlasW_, atlasH_);
+        texture_->name = "glyphs " + std::to_string(pixelSize_) + "px";
+        dirty_ = true;
+    }
+    if (dirty_) {
+        if (texture_->width() != atlasW_ || texture_->height() != atlasH_) texture_->Reinitialize(atlasW_, atlasH_);
+        std::vector<Color32> pixels(coverage_.size());
+        // Texture rows start at the bottom.
+        for (int y = 0; y < atlasH_; ++y) {
+            const uint8_t* src = coverage_.data() + static_cast<size_t>(y) * static_cast<size_t>(atlasW_);
+            Color32* dst = pixels.data() + static_cast<size_t>(atlasH_ - 1 - y) * static_cast<size_t>(atlasW_);
+            for (int x = 0; x < atlasW_; ++x) dst[x] = Color32{255, 255, 255, src[x]};
+        }
+        texture_->SetPixels32(pixels);
+        texture_->Apply();
+        dirty_ = false;
+    }
+    return texture_;
+}
+
+// --- fonts ----------------------------------------------------------------------------------
+
+std::shared_ptr<Font> Font::FromFile(const std::string& path, Error& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err = Error{path, "", "cannot open the font file"};
+        return nullptr;
+    }
+    auto font = std::make_shared<Font>();
+    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (font->data_.empty()) {
+        err = Error{path, "", "the font file is empty"};
+        return nullptr;
+    }
+    font->file_ = path;
+    const size_t slash = path.find_last_of('/');
+    font->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (const size_t dot = font->name.rfind('.'); dot != std::string::npos) font->name.resize(dot);
+    return font;
+}
+
+std::shared_ptr<Font> Font::LoadResource(const std::string& resourcePath, Error& err) {
+    const std::string file = Resources::Locate(resourcePath, ".ttf");
+    if (file.empty()) {
+        err = Error{resourcePath, "", "no such font (looked for " + resourcePath + ".ttf in the content roots)"};
+        return nullptr;
+    }
+    return FromFile(file, err);
+}
+
+namespace {
+
+std::shared_ptr<Font> LoadDefault(const char* path) {
+    // Texts may draw before the UI registered its types (a test, a tool): make sure fonts load.
+    if (!Resources::HasLoader(typeid(Font))) Resources::RegisterLoader<Font>(&Font::LoadResource);
+    return Resources::Load<Font>(path);
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::Default() { return LoadDefault("fonts/DejaVuSans"); }
+
+std::shared_ptr<Font> Font::DefaultBold() { return LoadDefault("fonts/DejaVuSans-Bold"); }
+
+FontFace* Font::Face(int pixelSize, FontStyle style) {
+    if (pixelSize < kMinPixelSize || pixelSize > kMaxPixelSize || failed_) return nullptr;
+    const auto key = std::make_pair(pixelSize, static_cast<int>(style));
+    if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+    if (!EnsureTtf()) {
+        failed_ = true;
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!f) {
+        Log::Error("text: cannot open {} at {}px: {}", file_, pixelSize, TTF_GetError());
+        failed_ = true;
+        return nullptr;
+    }
+    int ttfStyle = TTF_STYLE_NORMAL;
+    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_BOLD;
+    if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(f, ttfStyle);
+    auto face = std::unique_ptr<FontFace>(new FontFace(f, pixelSize));
+    FontFace* raw = face.get();
+    faces_.emplace(key, std::move(face));
+    return raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,467 @@
+#include "game/core/level_manager.h"
+
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/serial/field_io.h"
+#include "engine/services/analytics.h"
+#include "engine/storage/player_prefs.h"
+#include "game/core/boost_type.h"
+#include "game/core/init_script.h"
+#include "game/core/music_base.h"
+#include "game/core/social_placeholders.h"
+#include "game/core/sound_base.h"
+#include "game/core/star_thresholds.h"
+#include "game/core/stored_settings.h"
+#include "game/items/i_colorable_component.h"
+#include "game/items/i_destroyable_component.h"
+#include "game/items/item.h"
+#include "game/items/object_pooler.h"
+#include "game/playfield/game_layers.h"
+#include "game/playfield/level_settings.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kCanvasGlobal = "CanvasGlobal";
+constexpr std::string_view kLevelUI = "LevelUI";
+constexpr std::string_view kMapScene = "map";
+constexpr const char* kScorePool = "score";
+// A body moving faster than this still counts as falling.
+constexpr float kFallingSpeed = 1.0f;
+
+std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
+
+// Whether anything on the item layer is still moving; the move is over once nothing is.
+bool ItemsAreFalling() {
+    for (engine::Rigidbody2D* body : engine::FindObjectsOfType<engine::Rigidbody2D>()) {
+        if (body->gameObject()->layer() != GameLayers::kItem || !body->simulated) continue;
+        if (body->velocity().sqrMagnitude() > kFallingSpeed * kFallingSpeed) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsLevelSceneName(std::string_view sceneName) { return sceneName.find("level") != std::string_view::npos; }
+
+// --- creation ---------------------------------------------------------------------------------
+
+void LevelManager::Awake() {
+    if (THIS && THIS.get() != this) {
+        // The scene brought a second controller: the first one keeps the level, and this one's
+        // object goes at the end of the frame.
+        engine::Destroy(gameObject());
+        return;
+    }
+    THIS = this;
+    Instance = this;
+    settings_ = LoadGameSettings();
+    if (settings_) engine::CopyFieldsByName(*settings_, *this);
+    // In a level scene this goes straight on to PrepareGame and prepares the level now.
+    SetGameStatus(GameState::Map);
+}
+
+void LevelManager::Start() {
+    if (THIS.get() != this) return;
+    if (MusicBase::Instance) MusicBase::Instance->EnsurePlaying();
+    const std::string scene = ActiveSceneName();
+    if (scene == kMapScene) LevelsMap = engine::Runtime::Get().Find("LevelsMap");
+    if (IsLevelSceneName(scene)) {
+        if (engine::GameObject* level = LevelRoot()) level->SetActive(true);
+        ingrCountTarget.assign(static_cast<size_t>(NumIngredients < 0 ? 0 : NumIngredients), 0);
+        // Makes the pool hold a score pop-up before the first chain needs one.
+        if (ObjectPooler::Instance)
+            if (PooledObject popup = ObjectPooler::Instance->GetPooledObject(kScorePool, false))
+                popup->SetActive(false);
+    }
+    FacebookEnable = false;
+    DisableSocialPlaceholders();
+}
+
+void LevelManager::OnDestroy() {
+    if (THIS.get() == this) THIS.Reset();
+    if (Instance.get() == this) Instance.Reset();
+}
+
+// --- the state machine --------------------------------------------------------------------------
+
+void LevelManager::SetGameStatus(GameState state) {
+    status_ = state;
+    engine::Log::Debug("{}", engine::EnumName(state));
+    checkAds = true;
+    // Whether this entry reports itself to the ads layer. A local, not checkAds: an entry made
+    // from inside this one (Map going on to PrepareGame) sets checkAds again and reports
+    // itself, and this entry must not report that state a second time.
+    bool tellAds = true;
+
+    switch (state) {
+        case GameState::Map:
+            EnterMap(tellAds);
+            break;
+        case GameState::PrepareGame:
+            EnterPrepareGame();
+            break;
+        case GameState::Playing:
+            engine::Time::SetTimeScale(1.0f);
+            break;
+        case GameState::Pause:
+            engine::Time::SetTimeScale(0.0f);
+            break;
+        case GameState::GameOver:
+            EnterGameOver();
+            break;
+        case GameState::PreWinAnimations:
+            if (MusicBase::Instance) MusicBase::Instance->Stop();
+            StartCoroutine(EndOfLevelBonus());
+            break;
+        case GameState::Win:
+            EnterWin();
+            break;
+        case GameState::WaitForPopup:
+            EnterWaitForPopup();
+            break;
+        case GameState::Tutorial:
+            EnterTutorial();
+            break;
+        case GameState::PreFailed:
+            ActivateInLevel("Canvas/PreFailed");
+            break;
+        default:
+            break;
+    }
+
+    if (tellAds && InitScript::Instance) InitScript::Instance->CheckAdsEvents(state);
+}
+
+void LevelManager::EnterMap(bool& tellAds) {
+    const std::string scene = ActiveSceneName();
+    if (engine::PlayerPrefs::GetInt(prefs::kOpenLevelTest, 0) < 1 && scene == kMapScene) {
+        OnMapState.Invoke();
+    } else if (IsLevelSceneName(scene)) {
+        checkAds = false;
+        tellAds = false;
+        SetGameStatus(GameState::PrepareGame);
+        return;
+    }
+    RateCheck();
+}
+
+void LevelManager::RateCheck() {
+    const int won = passLevelCounter;
+    const int every = settings_ ? settings_->ShowRateEvery : 0;
+    if (won <= 0 || every <= 0 || won % every != 0) return;
+    if (prefs::ReadSwitch(prefs::kRated) != 0 || prefs::ReadSwitch(prefs::kNeverShowRate) != 0) return;
+    if (InitScript::Instance) InitScript::Instance->ShowRate();
+}
+
+void LevelManager::EnterPrepareGame() {
+    const std::string scene = ActiveSceneName();
+    if (!IsLevelSceneName(scene)) {
+        ActivateUnder(kCanvasGlobal, "Loading");
+        engine::Analytics::Get().StandardEvent("screen_level_" + std::to_string(currentLevel), "");
+        engine::SceneManager::LoadScene(LevelSceneName(currentLevel));
+        return;
+    }
+    // A pause (time scale 0) left over from the level before must not freeze this one.
+    engine::Time::SetTimeScale(1.0f);
+    if (!PrepareLevel()) return;
+    InitLevel();
+    engine::Analytics::Get().StandardEvent("menu", "play_" + scene);
+    OnEnterGame.Invoke();
+}
+
+bool LevelManager::PrepareLevel() {
+    Score = 0;
+    moveID = 0;
+    stars = 0;
+    selectedColor = -1;
+    // A level restarted in place starts counting its diamonds again.
+    TargetDiamonds = 0;
+
+    // Through the level interface's root: it may still be inactive (Start activates it).
+    if (engine::GameObject* ui = LevelRoot()) {
+        engine::Ref<engine::GameObject>* widgets[] = {&star1Anim, &star2Anim, &star3Anim};
+        const char* paths[] = {"Canvas/Panel/Panel/Stars/Star1/Star1Anim", "Canvas/Panel/Panel/Stars/Star2/Star2Anim",
+                               "Canvas/Panel/Panel/Stars/Star3/Star3Anim"};
+        for (int i = 0; i < 3; ++i) {
+            engine::Transform* found = ui->transform()->Find(paths[i]);
+            *widgets[i] = found ? found->gameObject() : nullptr;
+            if (found) found->gameObject()->SetActive(false);
+        }
+    }
+
+    const std::string scene = ActiveSceneName();
+    const std::optional<int> number = LevelNumberFromSceneName(scene);
+    if (!number) {
+        ReturnToMap(fmt::format("the scene name '{}' holds no level number", scene));
+        return false;
+    }
+    if (!LoadLevel(*number)) {
+        ReturnToMap(
+            fmt::format("level {} has no level data ('{}')", currentLevel, LevelAssetPath(currentLevel, scene)));
+        return false;
+    }
+    return true;
+}
+
+void LevelManager::ReturnToMap(std::string_view why) {
+    engine::Log::Error("{}: back to the map", why);
+    engine::SceneManager::LoadScene(std::string(kMapScene));
+}
+
+void LevelManager::InitLevel() {
+    bombTimers.clear();
+    RestartTimer();
+    for (const auto& widget : listIngredientsGUIObjects)
+        if (widget) engine::Destroy(widget.get());
+    listIngredientsGUIObjects.clear();
+    if (target == Target::DIAMONDS && levelAsset_) totalCollect_ = levelAsset_->Collect;
+    ApplyPreGameBoosts();
+}
+
+void LevelManager::ApplyPreGameBoosts() {
+    for (BoostType boost : SaveBoost::boostType) {
+        const char* special = boost == BoostType::Flower       ? "flower_item"
+                              : boost == BoostType::Multicolor ? "multicolor"
+                              : boost == BoostType::Spiral     ? "spiral_bomb"
+                                                               : nullptr;
+        if (!special) continue;
+        if (InitScript::Instance) InitScript::Instance->SpendBoost(boost);
+        // Three different items of the field (fewer when fewer exist) become the boost's item.
+        std::vector<Item*> items = engine::FindObjectsOfType<Item>();
+        for (int picked = 0; picked < 3 && !items.empty(); ++picked) {
+            const int index = engine::Random::Range(0, static_cast<int>(items.size()));
+            Item* chosen = items[static_cast<size_t>(index)];
+            items.erase(items.begin() + index);
+            chosen->ChangeType(special);
+        }
+    }
+    SaveBoost::boostType.clear();
+}
+
+bool LevelManager::LoadLevel(int num) {
+    if (num == 0) num = 1;
+    currentLevel = num;
+    const std::string scene = ActiveSceneName();
+    if (IsLevelSceneName(scene)) {
+        // The outline registered and loaded its asset before this controller was created.
+        levelAsset_ = LevelSettings::THIS ? LevelSettings::THIS->LevelScriptable : nullptr;
+    } else {
+        engine::Analytics::Get().StandardEvent("open_level", std::to_string(num));
+        levelAsset_ = LoadLevelAsset(num, scene);
+    }
+    if (!levelAsset_) return false;
+    target = Target::DIAMONDS;
+    limitType = LIMIT::MOVES;
+    Limit = levelAsset_->Moves;
+    colorLimit = levelAsset_->ColorLimit;
+    const StarThresholds thresholds = ReadStarThresholds(*levelAsset_, LevelSceneName(num));
+    star1 = thresholds.star1;
+    star2 = thresholds.star2;
+    star3 = thresholds.star3;
+    return true;
+}
+
+void LevelManager::EnterGameOver() {
+    if (InitScript::Instance) InitScript::Instance->SpendLife(1);
+    if (MusicBase::Instance) MusicBase::Instance->Stop();
+    if (SoundBase::Instance && !SoundBase::Instance->gameOver.empty())
+        SoundBase::Instance->PlaySound(SoundBase::Instance->gameOver.front());
+    ActivateUnder(kCanvasGlobal, "MenuFailed");
+    engine::Analytics::Get().StandardEvent("level_end", "Lose " + ActiveSceneName());
+    OnLose.Invoke();
+}
+
+void LevelManager::EnterWin() {
+    ++passLevelCounter;
+    OnMenuComplete.Invoke();
+    ActivateUnder(kCanvasGlobal, "MenuComplete");
+    engine::Analytics::Get().StandardEvent("level_up", "Complete " + ActiveSceneName());
+    OnWin.Invoke();
+}
+
+void LevelManager::EnterWaitForPopup() {
+    ActivateInLevel("Canvas/PrePlay");
+    OnLevelLoaded.Invoke();
+    if (ObjectPooler::Instance)
+        if (PooledObject popup = ObjectPooler::Instance->GetPooledObject(kScorePool)) popup->SetActive(false);
+}
+
+void LevelManager::EnterTutorial() {
+    if (!levelAsset_ || levelAsset_->Tutorial < 1) {
+        SetGameStatus(GameState::Playing);
+        return;
+    }
+    engine::GameObject* canvas = engine::Runtime::Get().Find(kCanvasGlobal);
+    engine::Transform* panel = canvas ? canvas->transform()->Find("Tutorial") : nullptr;
+    if (!panel) {
+        // Without a tutorial panel nothing would ever close it and start play.
+        ReportMissing(kCanvasGlobal, "Tutorial");
+        SetGameStatus(GameState::Playing);
+        return;
+    }
+    panel->gameObject()->SetActive(true);
+}
+
+// --- level selection ------------------------------------------------------------------------------
+
+void LevelManager::MenuPlayEvent() { OnMenuPlay.Invoke(); }
+
+void LevelManager::StartLevel(int num) {
+    if (InitScript::Instance && InitScript::Instance->GetLife() < 1) {
+        engine::Log::Info("no life left to play level {}", num);
+        return;
+    }
+    MenuPlayEvent();
+    LoadLevel(num);
+    SetGameStatus(GameState::PrepareGame);
+}
+
+// --- moves ---------------------------------------------------------------------------------------
+
+void LevelManager::ReleaseChain(std::vector<engine::Ref<IDestroyableComponent>> chain) {
+    destroyAnyway = std::move(chain);
+    FindMatches();
+}
+
+void LevelManager::FindMatches() { StartCoroutine(ResolveChain()); }
+
+engine::Routine LevelManager::ResolveChain() {
+    // The move counts at once, before the first wait, so the budget shown never lags behind.
+    Limit -= 1;
+    moveID += 1;
+    co_await engine::WaitForSeconds{0.1f};
+    // Hitting, scoring and replacing the chain's items come with the chain resolution; the
+    // chain is only handed on and cleared here.
+    destroyAnyway.clear();
+    co_await engine::WaitForEndOfFrame{};
+    co_await engine::WaitForSeconds{0.8f};
+    co_await engine::WaitWhile{[] { return ItemsAreFalling(); }};
+    OnNextMove.Invoke();
+}
+
+std::vector<IColorableComponent*> LevelManager::GetItemsAround(engine::Vector2 pos, float r) const {
+    std::vector<IColorableComponent*> out;
+    const int mask = 1 << GameLayers::kItem;
+    for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(pos, r, mask))
+        if (auto* colour = collider->GetComponent<IColorableComponent>()) out.push_back(colour);
+    return out;
+}
+
+void LevelManager::RestartTimer() {
+    if (limitType != LIMIT::TIME) return;
+    if (timer_) StopCoroutine(timer_);
+    timer_ = StartCoroutine(TimeCountdown());
+}
+
+engine::Routine LevelManager::TimeCountdown() {
+    do {
+        co_await engine::WaitForSeconds{1.0f};
+        // The win/fail decision on each tick comes with the scoring rules.
+        if (status_ == GameState::Playing && THIS && THIS->limitType == LIMIT::TIME) Limit -= 1;
+    } while (status_ != GameState::Map && Limit > 0 && status_ != GameState::GameOver);
+}
+
+void LevelManager::NoMatches() { StartCoroutine(Regenerate()); }
+
+engine::Routine LevelManager::Regenerate() {
+    if (status_ != GameState::Playing) co_return;
+    SetGameStatus(GameState::RegenLevel);
+    if (SoundBase::Instance) SoundBase::Instance->PlaySound(SoundBase::Instance->noMatch);
+    // A new colour for every item, drawn while the state is RegenLevel (one colour fewer). The
+    // shuffle animation that would carry it comes with the item animations.
+    for (Item* item : engine::FindObjectsOfType<Item>())
+        if (auto* colour = item->GetComponent<IColorableComponent>()) colour->OnAnimChangeColor();
+    ActivateUnder("LevelUI/Canvas", "NoMoreMatches");
+    co_await engine::WaitForSeconds{1.0f};
+    SetGameStatus(GameState::Playing);
+}
+
+engine::Routine LevelManager::EndOfLevelBonus() {
+    // The bonus flowers and the set-off stripes are not built yet; until they are, the bonus
+    // keeps what the player earned and goes on to the win.
+    const int level = currentLevel;
+    if (stars > prefs::ReadLevelStars(level)) engine::PlayerPrefs::SetInt(prefs::LevelStarsKey(level), stars);
+    if (Score > prefs::ReadLevelScore(level)) engine::PlayerPrefs::SetInt(prefs::LevelScoreKey(level), Score);
+    co_await engine::NextFrame{};
+    SetGameStatus(GameState::Win);
+}
+
+// --- keys ----------------------------------------------------------------------------------------
+
+void LevelManager::Update() {
+    if (THIS.get() != this || !IsLevelSceneName(ActiveSceneName())) return;
+    HandleKeys();
+}
+
+void LevelManager::HandleKeys() {
+    using engine::Input;
+    using engine::KeyCode;
+    if (engine::Application::state().debugKeys) {
+        if (status_ == GameState::Playing) {
+            if (Input::GetKeyDown(KeyCode::Space)) NoMatches();
+            if (Input::GetKeyDown(KeyCode::W)) {
+                Score += star1;
+                SetGameStatus(GameState::PreWinAnimations);
+            }
+            if (Input::GetKeyDown(KeyCode::L)) Limit = 1;
+        }
+        if (Input::GetKeyDown(KeyCode::R)) engine::SceneManager::LoadScene(ActiveSceneName());
+    }
+    if (Input::GetKeyUp(KeyCode::Escape)) {
+        if (status_ == GameState::Playing)
+            ActivateUnder(kCanvasGlobal, "MenuPause");
+        else if (status_ == GameState::Map)
+            engine::Application::Quit();
+    }
+}
+
+// --- scene objects -------------------------------------------------------------------------------
+
+engine::GameObject* LevelManager::LevelRoot() const {
+    if (Level) return Level.get();
+    return engine::Runtime::Get().Find(kLevelUI);
+}
+
+engine::Transform* LevelManager::Canvas() const {
+    engine::GameObject* level = LevelRoot();
+    return level ? level->transform()->Find("Canvas") : nullptr;
+}
+
+void LevelManager::ActivateUnder(std::string_view root, std::string_view path) {
+    engine::GameObject* parent = engine::Runtime::Get().Find(root);
+    engine::Transform* found = parent ? parent->transform()->Find(path) : nullptr;
+    if (!found) {
+        ReportMissing(root, path);
+        return;
+    }
+    found->gameObject()->SetActive(true);
+}
+
+void LevelManager::ActivateInLevel(std::string_view path) {
+    engine::GameObject* level = LevelRoot();
+    engine::Transform* found = level ? level->transform()->Find(path) : nullptr;
+    if (!found) {
+        ReportMissing(level ? std::string_view(level->name()) : kLevelUI, path);
+        return;
+    }
+    found->gameObject()->SetActive(true);
+}
+
+void LevelManager::ReportMissing(std::string_view root, std::string_view path) {
+    std::string key = std::string(root) + "/" + std::string(path);
+    if (!reportedMissing_.insert(key).second) return;
+    engine::Log::Warning("LevelManager: scene '{}' has no '{}' under '{}'", ActiveSceneName(), path, root);
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/items/i_colorable_component.h"
+
+#include <set>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/items/color_generator.h"
+#include "game/items/i_color_changable.h"
+#include "game/items/i_destroyable_component.h"
+#include "game/items/i_highlightable_component.h"
+#include "game/items/item.h"
+#include "game/items/item_sound.h"
+
+namespace game {
+namespace {
+
+// A level with more colours than a template has sprites would say so for every item it
+// draws; once per colour and sprite count is enough to find the template.
+void ReportColorWithoutSprite(int color, size_t sprites, const std::string& object) {
+    static std::set<std::pair<int, size_t>> reported;
+    if (!reported.insert({color, sprites}).second) return;
+    engine::Log::Warning(
+        "IColorableComponent on '{}': colour {} has no sprite (the template has {}); the item keeps "
+        "its colour and its sprite",
+        object, color, sprites);
+}
+
+}  // namespace
+
+void IColorableComponent::Awake() {
+    highlightable_ = GetComponent<IHighlightableComponent>();
+    destroyable_ = GetComponent<IDestroyableComponent>();
+    itemSound_ = GetComponent<ItemSound>();
+}
+
+void IColorableComponent::SetColor(int _color) {
+    if (_color < 0) return;
+    color = _color;
+    if (!Sprites.empty()) {
+        if (auto* renderer = Item::FindRenderer(*gameObject())) {
+            if (static_cast<size_t>(_color) < Sprites.size())
+                renderer->sprite = Sprites[static_cast<size_t>(_color)];
+            else
+                ReportColorWithoutSprite(_color, Sprites.size(), gameObject()->name());
+        }
+    }
+    for (IColorChangable* listener : gameObject()->GetComponentsInChildren<IColorChangable>(true))
+        listener->OnColorChanged(_color);
+}
+
+void IColorableComponent::RandomizeColor() {
+    const int drawn = ColorGenerator::GenColor(kMaxColors);
+    color = drawn;
+    SetColor(drawn);
+    for (IColorableComponent* part : gameObject()->GetComponentsInChildren<IColorableComponent>(true))
+        part->SetColor(drawn);
+}
+
+void IColorableComponent::OnAnimChangeColor() {
+    if (GetComponent<Item>()) RandomizeColor();
+}
+
+void IColorableComponent::OnGetFromPool(engine::Vector2 /*position*/) {
+    if (RandomColorOnAwake) RandomizeColor();
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/render/sprite.h"
+#include "engine/serial/reflect.h"
+#include "game/items/i_color_editor.h"
+#include "game/items/i_poolable.h"
+#include "game/items/item_type.h"
+
+namespace game {
+
+class IDestroyableComponent;
+class IHighlightableComponent;
+class ItemSound;
+
+// An item's colour: the index that decides which items chain together, and the sprite drawn
+// for it. Each time the pool hands the item out it draws a new colour for the level being
+// played (unless the template keeps its own).
+//
+// Which touching neighbours share the colour (GetNearMatches) follows the touching rule of the
+// touch selection and comes with it.
+class IColorableComponent : public engine::Behaviour, public IPoolable, public IColorEditor {
+public:
+    // authored
+    int color = 0;
+    // One sprite per colour; empty leaves the sprite as the template drew it.
+    std::vector<std::shared_ptr<engine::Sprite>> Sprites;
+    std::shared_ptr<engine::Sprite> randomEditorSprite;
+    // Draw a random colour each time the object is taken from the pool.
+    bool RandomColorOnAwake = true;
+
+    // lifecycle
+    void Awake() override;
+
+    // A negative colour changes nothing. Otherwise the colour is stored, the item's sprite
+    // becomes that colour's sprite (a colour the sprite list does not reach keeps the colour
+    // and the sprite, with one log line), and every IColorChangable on the object and below it
+    // hears of it.
+    void SetColor(int _color);
+    // Draws a colour for the current level and gives it to this and every other colourable
+    // part of the object and its children.
+    void RandomizeColor();
+    // Animation event of the no-matches shuffle: a new colour, on items only.
+    void OnAnimChangeColor();
+
+    // IPoolable
+    void OnGetFromPool(engine::Vector2 position) override;
+
+    // IColorEditor
+    const std::vector<std::shared_ptr<engine::Sprite>>& GetSprites() const override { return Sprites; }
+    const std::shared_ptr<engine::Sprite>& GetRandomEditorSprite() const override { return randomEditorSprite; }
+
+    // Siblings found when created.
+    IHighlightableComponent* highlightable() const { return highlightable_.get(); }
+    IDestroyableComponent* destroyable() const { return destroyable_.get(); }
+    ItemSound* itemSound() const { return itemSound_.get(); }
+
+private:
+    engine::Ref<IHighlightableComponent> highlightable_;
+    engine::Ref<IDestroyableComponent> destroyable_;
+    engine::Ref<ItemSound> itemSound_;
+};
+
+}  // namespace game
+
+REFLECT(game::IColorableComponent, color, Sprites, randomEditorSprite, RandomColorOnAwake)

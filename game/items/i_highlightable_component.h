@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/render/sprite.h"
+#include "engine/serial/object_template.h"
+#include "engine/serial/reflect.h"
+
+namespace game {
+
+// An item's selection look: dimmed while another group is being chained, full colour with a
+// glow as a candidate, outlined in the chain, popped up and drawn on top under the finger.
+//
+// What the item model relies on is here: the authored parts, the state flags, SetOutline,
+// SetLight and the show-and-hide part of SetSelected. Building the outlines, wheel and glow
+// when created, the dimming on selection events, the sorting-layer moves and the scale pop of
+// SetSelected, and the hint pulse come with the highlight behaviour itself.
+class IHighlightableComponent : public engine::Behaviour {
+public:
+    // authored
+    bool selectable = true;  // can be part of a chain; non-selectable items get no outline, pop or wheel
+    engine::Ref<engine::GameObject> lightObject;
+    std::shared_ptr<engine::ObjectTemplate> lightTemplate;
+    std::shared_ptr<engine::ObjectTemplate> lightWheelTemplate;
+    engine::Ref<engine::GameObject> lightWheel;  // shown while the item is selected
+    std::shared_ptr<engine::ObjectTemplate> circleLightTemplate;
+    engine::Ref<engine::GameObject> circleLightObject;  // glow shown while the item is a candidate
+    std::shared_ptr<engine::Sprite> selectionOutline;
+    // [0] chain or hint outline, [1] the outline of the item under the finger.
+    std::vector<engine::Ref<engine::GameObject>> selectionOutlineObjects;
+
+    // state
+    bool selected = false;     // the item under the finger
+    bool highlighted = false;  // in the chain
+    bool preSelected = false;  // in the current candidate group
+    bool tip = false;          // a hint pulse runs
+
+    // Shows or hides the selected outline [1] and the wheel, and records `selected`.
+    void SetSelected(bool set);
+    // Shows or hides the chain outline [0]; hiding also clears `highlighted`.
+    void SetOutline(bool set);
+    // Shows or hides the candidate glow, except on nested boxes, whose glow always shows.
+    void SetLight(bool set);
+};
+
+}  // namespace game
+
+REFLECT(game::IHighlightableComponent, selectable, lightObject, lightTemplate, lightWheelTemplate, lightWheel,
+        circleLightTemplate, circleLightObject, selectionOutline, selectionOutlineObjects)

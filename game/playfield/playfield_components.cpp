@@ -1,0 +1,19 @@
+#include "game/playfield/playfield_components.h"
+
+#include "engine/core/component_type.h"
+#include "engine/physics/edge_collider_2d.h"
+#include "game/playfield/camera_2d_follow.h"
+#include "game/playfield/game_layers.h"
+#include "game/playfield/level_settings.h"
+
+namespace game {
+
+void RegisterPlayfieldComponents() {
+    NameGameLayers();
+    engine::ComponentTypeOf<LevelSettings>();
+    // The outline object's walls: level scenes name it beside LevelSettings.
+    engine::ComponentTypeOf<engine::EdgeCollider2D>();
+    engine::ComponentTypeOf<Camera2DFollow>();
+}
+
+}  // namespace game
