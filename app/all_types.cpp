@@ -4,6 +4,7 @@
 #include "engine/core/component_type.h"
 #include "engine/core/transform.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/ui_components.h"
 #include "game/core/core_components.h"
 #include "game/items/item_components.h"
 #include "game/playfield/playfield_components.h"
@@ -14,6 +15,8 @@ void RegisterAllTypes() {
     engine::ComponentTypeOf<engine::Transform>();
     engine::ComponentTypeOf<engine::AudioSource>();
     engine::RegisterRenderComponents();
+    // Level and map scenes carry their interface (canvases, texts, buttons) as content.
+    engine::RegisterUiComponents();
     game::RegisterCoreComponents();
     game::RegisterItemComponents();
     game::RegisterPlayfieldComponents();

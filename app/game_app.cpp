@@ -11,6 +11,7 @@
 #include "app/all_types.h"
 #include "app/content_roots.h"
 #include "app/demo_scene.h"
+#include "app/gallery_scene.h"
 #include "engine/anim/animation_resources.h"
 #include "engine/audio/audio_resources.h"
 #include "engine/audio/audio_system.h"
@@ -116,6 +117,10 @@ bool GameApp::Start() {
     }
     engine::RenderSystem::Get().SetBackend(std::move(backend));
     SeedRandom();
+    if (options_.gallery) {
+        BuildGalleryScene();
+        return true;
+    }
     if (options_.scene == "demo") {
         BuildDemoScene();
         return true;

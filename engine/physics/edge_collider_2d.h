@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/physics/collider_2d.h"
+#include "engine/serial/reflect.h"
 
 namespace engine {
 
@@ -37,3 +38,6 @@ private:
 };
 
 }  // namespace engine
+
+// Level outlines are authored as data, so the points must be readable from content.
+REFLECT(engine::EdgeCollider2D, points, edgeRadius)

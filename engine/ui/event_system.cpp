@@ -271,10 +271,20 @@ void EventSystem::HandleEnterExit(GameObject* target) {
     PointerEventData& p = pointer_;
     GameObject* entered = p.pointerEnter.get();
     if (!target || !entered) {
+        // Everything hovered leaves, the deepest object first.
         std::vector<Ref<GameObject>> leaving = std::move(p.hovered);
         p.hovered.clear();
+        std::vector<GameObject*> order;
+        for (Transform* t = entered ? entered->transform() : nullptr; t; t = t->parent())
+            for (auto& h : leaving)
+                if (h.get() == t->gameObject()) {
+                    order.push_back(t->gameObject());
+                    h.Reset();
+                }
         for (auto& h : leaving)
-            if (GameObject* go = h.get()) ExecuteEvents::Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
+            if (GameObject* go = h.get()) order.push_back(go);
+        for (GameObject* go : order)
+            if (!go->retired()) ExecuteEvents::Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
         if (!target) {
             p.pointerEnter.Reset();
             return;

@@ -119,7 +119,8 @@ Rect Image::DrawingRect(bool keepAspect) const {
 void Image::PopulateMesh(UiMesh& mesh) {
     if (!rectTransform()) return;
     const auto& s = activeSprite();
-    if (!s) {
+    // Without a sprite the image is a plain colour: still fillable, never sliced or tiled.
+    if (!s && type != ImageType::Filled) {
         mesh.AddQuad(DrawingRect(false), {0, 0, 1, 1}, color);
         return;
     }

@@ -33,6 +33,9 @@ void IColorableComponent::Awake() {
     highlightable_ = GetComponent<IHighlightableComponent>();
     destroyable_ = GetComponent<IDestroyableComponent>();
     itemSound_ = GetComponent<ItemSound>();
+    // An item placed by hand in a level keeps the colour written for it; without this its
+    // sprite would stay the template's first colour while the item counts as another.
+    if (!RandomColorOnAwake) SetColor(color);
 }
 
 void IColorableComponent::SetColor(int _color) {
