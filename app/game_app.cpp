@@ -26,6 +26,7 @@
 #include "engine/serial/resources.h"
 #include "engine/services/deferred_reports.h"
 #include "engine/storage/data_dir.h"
+#include "engine/ui/ui_showcase.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/settings_autosave.h"
 
@@ -122,6 +123,8 @@ bool GameApp::Start() {
         return true;
     }
     if (options_.scene == "demo") {
+        // The renderer's demo with the UI panel on top: one picture that shows both layers.
+        SetDemoUserInterface([](engine::Transform* root) { engine::BuildUiShowcase(root); });
         BuildDemoScene();
         return true;
     }

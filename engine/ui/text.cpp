@@ -70,12 +70,21 @@ Text::Key Text::MakeKey(const Rect& rect) const {
     return k;
 }
 
+bool Text::KeyMatches(const Rect& rect) const {
+    // Field by field, so a steady text costs no copy of its string each frame.
+    const Key& k = key_;
+    return valid_ && k.text == text && k.font == font.get() && k.style == fontStyle && k.size == fontSize &&
+           k.minSize == resizeTextMinSize && k.maxSize == resizeTextMaxSize && k.scale == pixelsPerUnit() &&
+           k.lineSpacing == lineSpacing && k.rect == rect && k.alignment == alignment &&
+           k.wrap == (horizontalOverflow == HorizontalWrapMode::Wrap) &&
+           k.truncate == (verticalOverflow == VerticalWrapMode::Truncate) && k.bestFit == resizeTextForBestFit;
+}
+
 const TextLayout& Text::layout() const {
     RectTransform* rt = rectTransform();
     const Rect rect = rt ? rt->rect() : Rect{};
-    Key key = MakeKey(rect);
-    if (valid_ && key == key_) return layout_;
-    key_ = std::move(key);
+    if (KeyMatches(rect)) return layout_;
+    key_ = MakeKey(rect);
     valid_ = true;
     decoded_ = utf8::Decode(text);
     const bool wrap = key_.wrap, truncate = key_.truncate;

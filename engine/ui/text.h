@@ -66,9 +66,9 @@ private:
         Rect rect;
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool wrap = false, truncate = false, bestFit = false;
-        bool operator==(const Key&) const = default;
     };
     Key MakeKey(const Rect& rect) const;
+    bool KeyMatches(const Rect& rect) const;
     // The face for a size, resolving the default font.
     FontFace* FaceFor(int size) const;
     TextLayoutOptions Options(bool wrap, bool truncate) const;

@@ -40,19 +40,27 @@ void UiSystem::WatchFade(Graphic* graphic) {
 }
 
 void UiSystem::PlaceRoots() {
-    // Copy: placing a canvas can run size handlers that enable or disable canvases.
-    const std::vector<Canvas*> list = canvases_;
-    for (Canvas* c : list)
+    // A size handler that asks for this again is already being served.
+    if (busy_) return;
+    busy_ = true;
+    // A copy (kept, so a steady frame allocates nothing): placing a canvas can run size
+    // handlers that enable or disable canvases.
+    scratch_.assign(canvases_.begin(), canvases_.end());
+    for (Canvas* c : scratch_)
         if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end())
             Runtime::SafeCall(c, "canvas placement", [c] { c->UpdateRootPlacement(); });
+    busy_ = false;
 }
 
 void UiSystem::UpdateCanvases() {
+    if (busy_) return;
     PlaceRoots();
-    const std::vector<Canvas*> list = canvases_;
-    for (Canvas* c : list)
+    busy_ = true;
+    scratch_.assign(canvases_.begin(), canvases_.end());
+    for (Canvas* c : scratch_)
         if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end() && c->isRootCanvas())
             Runtime::SafeCall(c, "layout", [c] { LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform()); });
+    busy_ = false;
 }
 
 void UiSystem::OnFrameBegin() { PlaceRoots(); }
@@ -78,6 +86,7 @@ void UiSystem::OnRender() {
 }
 
 void UiSystem::OnReset() {
+    busy_ = false;
     canvases_.clear();
     raycasters_.clear();
     fading_.clear();

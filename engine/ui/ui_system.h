@@ -44,6 +44,8 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<GraphicRaycaster*> raycasters_;
     std::vector<Ref<Graphic>> fading_;
+    std::vector<Canvas*> scratch_;
+    bool busy_ = false;
 };
 
 }  // namespace engine

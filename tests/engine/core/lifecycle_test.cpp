@@ -91,16 +91,16 @@ TEST_F(LifecycleTest, ObjectsCreatedInAwakeSetActiveInOnEnableAndDestroyInUpdate
     struct Killer : Recorder {
         void Update() override {
             Recorder::Update();
-            if (victim) Destroy(victim);
+            if (victim) Destroy(victim.get());
         }
-        GameObject* victim = nullptr;
+        Ref<GameObject> victim;
     };
 
     GameObject::Create("S")->AddComponent<Spawner>();
     GameObject::Create("H")->AddComponent<SelfHider>();
     GameObject* victim = GameObject::Create("V");
     victim->AddComponent<Recorder>();
-    GameObject::Create("K")->AddComponent<Killer>()->victim = victim;
+    GameObject::Create("K")->AddComponent<Killer>()->victim.Reset(victim);
 
     EXPECT_EQ(Calls(), (std::vector<std::string>{"S.Awake", "Child.Awake", "Child.OnEnable", "S.OnEnable",
                                                  "H.Awake", "H.OnEnable", "Hidden.Awake", "Hidden.OnEnable",
