@@ -1,6 +1,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -8,8 +9,8 @@
 
 namespace bench_support {
 
-// Keeps each benchmark's mean real time per iteration (in nanoseconds) so a main() can print
-// ratios between benchmarks of the same run as METRIC lines.
+// Keeps each benchmark's real time per iteration (in nanoseconds), one figure per repetition,
+// so a main() can print ratios of medians between benchmarks of the same run as METRIC lines.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     CollectingReporter() : ConsoleReporter(OO_Tabular) {}
@@ -18,25 +19,33 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            nanos[run.benchmark_name()] = run.GetAdjustedRealTime() *
+            nanos[run.benchmark_name()].push_back(run.GetAdjustedRealTime() *
                                           (run.time_unit == benchmark::kMillisecond   ? 1e6
                                            : run.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                                      : 1.0);
+                                                                                      : 1.0));
         }
     }
+    // The median over repetitions (0 when the benchmark did not run).
     double Get(const std::string& name) const {
         auto it = nanos.find(name);
-        return it == nanos.end() ? 0.0 : it->second;
+        if (it == nanos.end() || it->second.empty()) return 0.0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
     }
-    std::map<std::string, double> nanos;
+    std::map<std::string, std::vector<double>> nanos;
 };
 
-// benchmark::Initialize with colour off, so METRIC lines start clean for grep.
+// benchmark::Initialize with colour off, so METRIC lines start clean for grep, and several
+// repetitions so the ratios are medians on a noisy machine (a later --benchmark_repetitions
+// on the command line wins).
 inline void Initialize(int* argc, char** argv) {
     static std::vector<char*> args;
     static char noColor[] = "--benchmark_color=false";
+    static char repetitions[] = "--benchmark_repetitions=7";
     args.assign(argv, argv + *argc);
     args.insert(args.begin() + 1, noColor);
+    args.insert(args.begin() + 2, repetitions);
     *argc = static_cast<int>(args.size());
     benchmark::Initialize(argc, args.data());
 }
