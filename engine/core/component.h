@@ -96,18 +96,20 @@ private:
     friend class Runtime;
     friend class Behaviour;
 
-    GameObject* gameObject_ = nullptr;
-    const struct ComponentType* type_ = nullptr;
-    uint64_t sequence_ = 0;
-    int executionOrder_ = 0;
-    uint8_t callbacks_ = 0;
+    // The two flags the frame loop reads for every component come first, next to the vtable
+    // pointer, so a per-frame phase touches one cache line per component.
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroyed_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledInEngine_ = false;  // EngineEnable ran and EngineDisable has not
-    bool enableCalled_ = false;     // OnEnable ran and OnDisable has not
     bool markedForDestroy_ = false;
-    bool destroyed_ = false;
     bool pendingStart_ = false;
+    uint8_t callbacks_ = 0;
+    int executionOrder_ = 0;
+    GameObject* gameObject_ = nullptr;
+    const struct ComponentType* type_ = nullptr;
+    uint64_t sequence_ = 0;
 };
 
 }  // namespace engine
