@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/reflect.h"
+#include "app/all_types.h"
 #include "tools/content_check/content_check.h"
 
 namespace check_test {
@@ -35,6 +36,7 @@ protected:
     fs::path root;
     void SetUp() override {
         engine::ComponentTypeOf<check_test::Spawner>();
+        app::RegisterAllTypes();
         engine::Log::SetStderrEnabled(false);
         root = fs::temp_directory_path() / ("chainfall-check-" + std::to_string(::getpid()));
         fs::create_directories(root / "scenes");
@@ -78,6 +80,9 @@ TEST_F(ContentCheckTest, EachKindOfBrokenFileIsReportedWithFilePathAndReason) {
         {"bad object path", "scenes/bad.json",
          R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "fields": {"target": "A/Missing"}}]}]})",
          "bad object path", "/objects/0/components/0"},
+        {"missing sprite", "templates/Bad.json",
+         R"({"components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprites/no_such_sprite"}}]})",
+         "missing resource", "/components/0/fields/sprite"},
         {"malformed JSON", "templates/Bad.json", R"({"name": "X", )", "malformed JSON", ""},
         {"unknown type", "Settings/Bad.json", R"({"type": "Nope", "fields": {}})", "unknown type", "/type"},
         {"unknown component", "templates/Bad.json", R"({"components": [{"type": "Nope"}]})", "unknown type",

@@ -44,7 +44,7 @@ std::string ClassifyProblem(const engine::Error& error) {
     if (has("unknown component type") || has("unknown asset type") || has("no reflected type")) return "unknown type";
     if (has("unknown field") || has("unknown key")) return "unknown field";
     if (has("names no object")) return "bad object path";
-    if (has("no such resource") || has("no such template") || has("no loader")) return "missing resource";
+    if (has("no such") || has("cannot be loaded") || has("no loader")) return "missing resource";
     return "bad value";
 }
 
