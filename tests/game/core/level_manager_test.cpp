@@ -30,7 +30,7 @@ namespace {
 using game::GameState;
 using game::LevelManager;
 using game_test::FlowRecorder;
-using game_test::LevelSceneSpec;
+using game_test::LevelSceneLayout;
 using game_test::SceneBuild;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -106,9 +106,9 @@ TEST_F(LevelManagerTest, GoesFromMapToPlayingThroughTheOpeningSequenceInOrder) {
         SCOPED_TRACE(c.name);
         engine::Runtime::Get().Reset();
         engine::Physics2D::SetAutoSimulation(true);
-        LevelSceneSpec spec{game_test::Bowl()};
-        if (c.withGoal) spec.extra = PlaceDiamond;
-        AddLevelScene("level1", spec);
+        LevelSceneLayout layout{game_test::Bowl()};
+        if (c.withGoal) layout.extra = PlaceDiamond;
+        AddLevelScene("level1", layout);
 
         FlowRecorder flow;
         ASSERT_TRUE(Load("level1").ok());
@@ -396,9 +396,9 @@ TEST_F(LevelManagerTest, ATutorialLevelWaitsForItsPanelAndOneWithoutAPanelPlaysO
         engine::Runtime::Get().Reset();
         WriteLevel(1, 12, c.tutorial);
         engine::Resources::ClearCache();
-        LevelSceneSpec spec{game_test::Bowl()};
-        if (c.panel) spec.extraPopups = {"Tutorial"};
-        AddLevelScene("level1", spec);
+        LevelSceneLayout layout{game_test::Bowl()};
+        if (c.panel) layout.extraPopups = {"Tutorial"};
+        AddLevelScene("level1", layout);
         ASSERT_TRUE(Load("level1").ok());
         engine::LogCapture log;
         Controller().SetGameStatus(GameState::Tutorial);
@@ -449,8 +449,8 @@ TEST_F(LevelManagerTest, PreGameBoostsArePaidForAtTheStartAndTheListIsEmptied) {
     engine::PlayerPrefs::SetInt("Spiral", 1);
     engine::PlayerPrefs::SetInt("Moves", 3);
     game::SaveBoost::boostType = {game::BoostType::Flower, game::BoostType::Moves, game::BoostType::Spiral};
-    LevelSceneSpec spec{game_test::Bowl()};
-    spec.extra = [](SceneBuild& scene) {
+    LevelSceneLayout layout{game_test::Bowl()};
+    layout.extra = [](SceneBuild& scene) {
         for (int i = 0; i < 2; ++i) {
             engine::GameObject* item = scene.Object("Item");
             item->transform()->SetPosition({static_cast<float>(i), 2.0f, 0.0f});
@@ -459,7 +459,7 @@ TEST_F(LevelManagerTest, PreGameBoostsArePaidForAtTheStartAndTheListIsEmptied) {
             scene.Add<game::Item>(item);
         }
     };
-    AddLevelScene("level1", spec);
+    AddLevelScene("level1", layout);
     ASSERT_TRUE(Load("level1").ok());
 
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Flower"), 1);
@@ -524,14 +524,14 @@ TEST_F(LevelManagerTest, TheTimerCountsSecondsOnlyInTimedLevelsAndOnlyWhilePlayi
 }
 
 TEST_F(LevelManagerTest, TheSocialPlaceholdersAreSwitchedOffWhenTheSceneStarts) {
-    LevelSceneSpec spec{game_test::Bowl()};
-    spec.extra = [](SceneBuild& scene) {
+    LevelSceneLayout layout{game_test::Bowl()};
+    layout.extra = [](SceneBuild& scene) {
         engine::GameObject* social = scene.Object("Social");
         scene.Add<game::FacebookManager>(social);
         scene.Add<game::PlayFabManager>(social);
         scene.Add<game::FriendsOnMap>(social);
     };
-    AddLevelScene("level1", spec);
+    AddLevelScene("level1", layout);
     ASSERT_TRUE(Load("level1").ok());
     Controller().FacebookEnable = true;
     Step(1);

@@ -65,7 +65,7 @@ private:
 
 // A level scene with what the level flow needs, in a deliberately unhelpful scene order: the
 // level controller comes first, the parts it relies on after it.
-struct LevelSceneSpec {
+struct LevelSceneLayout {
     std::vector<engine::Vector2> outline;
     // Places a goal object (a component named "Diamond") when set.
     std::function<void(SceneBuild&)> extra;
@@ -77,20 +77,20 @@ struct LevelSceneSpec {
 
 inline std::vector<engine::Vector2> Bowl() { return {{-5, 0}, {5, 0}, {5, 8}, {-5, 8}, {-5, 0}}; }
 
-inline void BuildLevelScene(const LevelSceneSpec& spec) {
+inline void BuildLevelScene(const LevelSceneLayout& layout) {
     SceneBuild scene;
     engine::GameObject* controller = scene.Object("LevelManager");
     scene.Add<game::LevelManager>(controller);
     engine::GameObject* ui = scene.Object("LevelUI");
     engine::GameObject* canvas = scene.Object("Canvas", ui);
-    if (spec.withPrePlay) {
+    if (layout.withPrePlay) {
         engine::GameObject* banner = scene.Object("PrePlay", canvas, false);
         scene.Add<game::PrePlayBanner>(banner);
         scene.Add<engine::Text>(scene.Object("Label", banner));
     }
     engine::GameObject* popups = scene.Object("CanvasGlobal");
     for (const char* name : {"MenuFailed", "MenuComplete", "MenuPause", "Loading"}) scene.Object(name, popups);
-    for (const std::string& name : spec.extraPopups) scene.Object(name, popups);
+    for (const std::string& name : layout.extraPopups) scene.Object(name, popups);
     scene.Object("MessageToast", popups);
     engine::GameObject* camera = scene.Object("Main Camera");
     camera->SetTag("MainCamera");
@@ -98,13 +98,13 @@ inline void BuildLevelScene(const LevelSceneSpec& spec) {
     scene.Add<engine::Camera>(camera);
     scene.Add<game::Camera2DFollow>(camera);
     engine::GameObject* outline = scene.Object("Outline");
-    outline->SetLayer(spec.outlineLayer);
-    scene.Add<engine::EdgeCollider2D>(outline)->points = spec.outline;
+    outline->SetLayer(layout.outlineLayer);
+    scene.Add<engine::EdgeCollider2D>(outline)->points = layout.outline;
     scene.Add<engine::SpriteShapeController>(outline);
     scene.Add<game::LevelSettings>(outline);
     scene.Add<game::EventsListener>(scene.Object("Analytics"));
     scene.Add<game::InitScript>(scene.Object("InitScript"));
-    if (spec.extra) spec.extra(scene);
+    if (layout.extra) layout.extra(scene);
     scene.Activate();
 }
 
@@ -161,8 +161,8 @@ protected:
                            "}}");
     }
 
-    void AddLevelScene(const std::string& name, LevelSceneSpec spec) {
-        scenes_[name] = [spec] { BuildLevelScene(spec); };
+    void AddLevelScene(const std::string& name, LevelSceneLayout layout) {
+        scenes_[name] = [layout] { BuildLevelScene(layout); };
     }
     engine::Status Load(const std::string& name) { return engine::Runtime::Get().LoadSceneNow(name); }
 

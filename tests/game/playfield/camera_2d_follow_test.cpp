@@ -55,7 +55,7 @@ using engine::Vector2;
 using engine::Vector3;
 using game::Camera2DFollow;
 using game::GameState;
-using game_test::LevelSceneSpec;
+using game_test::LevelSceneLayout;
 using game_test::SceneBuild;
 
 // A channel 10 units wide that leans right as it rises: 80 units tall, so its centre path
@@ -91,13 +91,13 @@ float PathXNear(const std::vector<Vector2>& path, float y) {
 class Camera2DFollowTest : public game_test::LevelSceneTest {};
 
 TEST_F(Camera2DFollowTest, OnATallLevelTheCameraFollowsTheGoalAlongTheCentrePathToTheBottom) {
-    LevelSceneSpec spec{LeaningChannel()};
-    spec.extra = [](SceneBuild& scene) {
+    LevelSceneLayout layout{LeaningChannel()};
+    layout.extra = [](SceneBuild& scene) {
         PlaceBackground(scene, 20.0f);
         GameObject* diamond = Place<camera_test::Diamond>(scene, "Diamond", {14.0f, 75.0f, 0.0f});
         diamond->GetComponent<camera_test::Diamond>()->stopAt = 12.0f;
     };
-    AddLevelScene("level1", spec);
+    AddLevelScene("level1", layout);
     game_test::FlowRecorder flow;
     ASSERT_TRUE(Load("level1").ok());
 
@@ -223,9 +223,9 @@ TEST_F(Camera2DFollowTest, ALevelThatFitsTheViewIsFramedOnTheCentreOfItsBounds) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Runtime::Get().Reset();
-        LevelSceneSpec spec{c.outline};
-        spec.outlineLayer = c.layer;
-        AddLevelScene("level1", spec);
+        LevelSceneLayout layout{c.outline};
+        layout.outlineLayer = c.layer;
+        AddLevelScene("level1", layout);
         engine::LogCapture log;
         ASSERT_TRUE(Load("level1").ok());
         Camera2DFollow& follower = Follower();
@@ -250,8 +250,8 @@ TEST_F(Camera2DFollowTest, VisibleItemsAreTheLiveColouredItemsInsideTheViewLessI
         {"under the bottom border", -3.0f, true},
         {"under the top border", 10.0f, true},
     };
-    LevelSceneSpec spec{game_test::Bowl()};
-    spec.extra = [&placed](SceneBuild& scene) {
+    LevelSceneLayout layout{game_test::Bowl()};
+    layout.extra = [&placed](SceneBuild& scene) {
         for (const Placed& p : placed) {
             GameObject* o = scene.Object(p.name);
             o->transform()->SetPosition({0.0f, p.y, 0.0f});
@@ -259,7 +259,7 @@ TEST_F(Camera2DFollowTest, VisibleItemsAreTheLiveColouredItemsInsideTheViewLessI
             scene.Add<game::IColorableComponent>(o);
         }
     };
-    AddLevelScene("level1", spec);
+    AddLevelScene("level1", layout);
     ASSERT_TRUE(Load("level1").ok());
     Camera2DFollow& follower = Follower();
     const engine::Rect visible = follower.VisibleRect();
