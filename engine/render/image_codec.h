@@ -9,14 +9,14 @@
 namespace engine {
 
 // Pixels as textures hold them: RGBA, 8 bits a channel, the bottom row first.
-struct Image {
+struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<Color32> pixels;
 };
 
 // PNG or JPEG bytes to pixels. A broken or unknown file is an error, never a crash.
-Result<Image> DecodeImage(std::span<const uint8_t> bytes);
+Result<DecodedImage> DecodeImage(std::span<const uint8_t> bytes);
 
 // Empty output only when the size is not positive or the pixel count does not match.
 std::vector<uint8_t> EncodePNG(int width, int height, const Color32* bottomRowFirst);

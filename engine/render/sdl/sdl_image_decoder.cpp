@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Result<Image> DecodeImage(std::span<const uint8_t> bytes) {
+Result<DecodedImage> DecodeImage(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return Error{"", "", "no image data"};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Error{"", "", "image data too large"};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -18,7 +18,7 @@ Result<Image> DecodeImage(std::span<const uint8_t> bytes) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) return Error{"", "", std::string("could not convert the image: ") + SDL_GetError()};
-    Image image;
+    DecodedImage image;
     image.width = rgba->w;
     image.height = rgba->h;
     image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));

@@ -100,7 +100,8 @@ TEST_F(LifecycleTest, ObjectsCreatedInAwakeSetActiveInOnEnableAndDestroyInUpdate
     GameObject::Create("H")->AddComponent<SelfHider>();
     GameObject* victim = GameObject::Create("V");
     victim->AddComponent<Recorder>();
-    GameObject::Create("K")->AddComponent<Killer>()->victim.Reset(victim);
+    Ref<GameObject> victimRef(victim);
+    GameObject::Create("K")->AddComponent<Killer>()->victim = victimRef;
 
     EXPECT_EQ(Calls(), (std::vector<std::string>{"S.Awake", "Child.Awake", "Child.OnEnable", "S.OnEnable",
                                                  "H.Awake", "H.OnEnable", "Hidden.Awake", "Hidden.OnEnable",
@@ -117,8 +118,7 @@ TEST_F(LifecycleTest, ObjectsCreatedInAwakeSetActiveInOnEnableAndDestroyInUpdate
     Calls().clear();
     Step(1, 0.0f);
     EXPECT_TRUE(Only("V.Update").empty());
-    Ref<GameObject> ref(victim);
-    EXPECT_TRUE(ref == nullptr);
+    EXPECT_TRUE(victimRef == nullptr);
 }
 
 TEST_F(LifecycleTest, AddComponentInsideAwakeRunsTheNewComponentsAwakeAtOnce) {
