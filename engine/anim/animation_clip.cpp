@@ -161,7 +161,8 @@ bool SendAnimationEvent(GameObject& object, const AnimationEvent& event) {
     for (auto& [ref, invoker] : receivers) {
         Component* c = ref.get();
         if (!c) continue;
-        Runtime::SafeCall(c, event.function.c_str(), [&] { (*invoker)(c, event.argument); });
+        const auto* call = invoker;  // lambdas may not capture structured bindings before C++23
+        Runtime::SafeCall(c, event.function.c_str(), [&] { (*call)(c, event.argument); });
     }
     return true;
 }

@@ -451,8 +451,10 @@ void PlayableDirector::EmitSignal(int track, const SignalMarker& signal) {
             Log::Warning("timeline signal '{}' found no {}{}{} on '{}'", signal.name, signal.component,
                          signal.component.empty() ? "" : ".", signal.method, target->name());
         for (auto& [ref, invoker] : receivers)
-            if (Component* c = ref.get())
-                Runtime::SafeCall(c, signal.method.c_str(), [&] { (*invoker)(c, signal.argument); });
+            if (Component* c = ref.get()) {
+                const auto* call = invoker;  // lambdas may not capture structured bindings before C++23
+                Runtime::SafeCall(c, signal.method.c_str(), [&] { (*call)(c, signal.argument); });
+            }
     }
     Ref<PlayableDirector> self(this);
     if (self) signalEmitted.Invoke(signal);

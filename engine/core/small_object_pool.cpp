@@ -45,7 +45,8 @@ void* SmallObjectPool::Allocate(std::size_t size) {
         return n;
     }
     const std::size_t slot = (ClassOf(size) + 1) * kGranule;
-    if (c.cursor + slot > c.end) {
+    // Compare sizes, not pointers: the first block starts from a null cursor.
+    if (!c.cursor || static_cast<std::size_t>(c.end - c.cursor) < slot) {
         void* block = std::malloc(kBlockBytes);
         if (!block) throw std::bad_alloc();
         pools().blocks.push_back(block);

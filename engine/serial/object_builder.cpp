@@ -239,8 +239,10 @@ Status ObjectBuilder::ApplyOverrides(GameObject* object, const nlohmann::json& o
 Object* ObjectBuilder::PickTarget(GameObject* object, std::type_index type) const {
     if (type == typeid(GameObject)) return object;
     if (type == typeid(Transform)) return object->transform();
-    for (const auto& c : object->components())
-        if (std::type_index(typeid(*c)) == type) return c.get();
+    for (const auto& c : object->components()) {
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == type) return c.get();
+    }
     // A base class or interface: ask the reflected type (if any) which component is one.
     if (const TypeInfo* info = TypeRegistry::FindByType(type); info && info->fromObject)
         for (const auto& c : object->components())
