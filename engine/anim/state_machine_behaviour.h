@@ -8,6 +8,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/core/result.h"
 #include "engine/serial/field_io.h"
+#include "engine/serial/make_from_fields.h"
 
 namespace engine {
 
@@ -38,20 +39,7 @@ public:
 
     template <typename T>
     static void Register(std::string_view name) {
-        static_assert(std::is_base_of_v<StateMachineBehaviour, T> && std::is_default_constructible_v<T>,
-                      "a state-machine behaviour derives from StateMachineBehaviour and has a default constructor");
-        Add(name, [](const nlohmann::json& fields, ReadContext& ctx) -> Result<std::unique_ptr<StateMachineBehaviour>> {
-            auto made = std::make_unique<T>();
-            if constexpr (Reflected<T>) {
-                if (!fields.is_null())
-                    if (Status s = ReadFields(static_cast<void*>(made.get()), TypeOf<T>(), fields, ctx); !s)
-                        return s.error();
-            } else {
-                if (!fields.is_null() && !fields.empty())
-                    return ctx.MakeError("this behaviour type is not reflected and takes no fields");
-            }
-            return std::unique_ptr<StateMachineBehaviour>(std::move(made));
-        });
+        Add(name, &MakeFromFields<StateMachineBehaviour, T>);
     }
 
     static bool Has(std::string_view name);

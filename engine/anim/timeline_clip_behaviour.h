@@ -6,6 +6,7 @@
 
 #include "engine/core/result.h"
 #include "engine/serial/field_io.h"
+#include "engine/serial/make_from_fields.h"
 
 namespace engine {
 
@@ -46,20 +47,7 @@ public:
 
     template <typename T>
     static void Register(std::string_view name) {
-        static_assert(std::is_base_of_v<TimelineClipBehaviour, T> && std::is_default_constructible_v<T>,
-                      "a clip behaviour derives from TimelineClipBehaviour and has a default constructor");
-        Add(name, [](const nlohmann::json& fields, ReadContext& ctx) -> Result<std::unique_ptr<TimelineClipBehaviour>> {
-            auto made = std::make_unique<T>();
-            if constexpr (Reflected<T>) {
-                if (!fields.is_null())
-                    if (Status s = ReadFields(static_cast<void*>(made.get()), TypeOf<T>(), fields, ctx); !s)
-                        return s.error();
-            } else {
-                if (!fields.is_null() && !fields.empty())
-                    return ctx.MakeError("this clip behaviour type is not reflected and takes no fields");
-            }
-            return std::unique_ptr<TimelineClipBehaviour>(std::move(made));
-        });
+        Add(name, &MakeFromFields<TimelineClipBehaviour, T>);
     }
 
     static bool Has(std::string_view name);
