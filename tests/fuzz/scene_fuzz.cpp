@@ -33,8 +33,17 @@ REFLECT(scene_fuzz::Probe, speed, mode, parts, other)
 
 namespace {
 
+// The scratch folder is removed when the process ends, so repeated runs leave nothing in the temp directory.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+    static const ScratchFolder folder{[] {
         auto f = std::filesystem::temp_directory_path() / ("chainfall-scene-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(f / "templates");
         std::ofstream(f / "templates" / "T.json") << R"({"name": "T", "components": [{"type": "Probe"}]})";
@@ -43,8 +52,8 @@ const std::filesystem::path& Folder() {
         engine::Resources::SetRoots({f.string()});
         engine::InstallContentLoaders();
         return f;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 }  // namespace
