@@ -29,6 +29,7 @@
 #include "engine/ui/ui_showcase.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/settings_autosave.h"
+#include "game/core/level_scene_loader.h"
 
 namespace app {
 
@@ -88,6 +89,10 @@ bool GameApp::Start() {
     RegisterAllTypes();
     engine::Resources::SetRoots(ContentRoots(options_.contentDir, executable_));
     engine::InstallContentLoaders();
+    // Levels are one shared scene plus each level's data; a level that cannot be built sends
+    // the player back to the map rather than into an empty world.
+    game::InstallLevelSceneLoader();
+    engine::SceneManager::SetFallbackScene("map");
     engine::RegisterAnimationResources();
     engine::DeferredReports::Get();
     // Clips are prepared for the backend that exists when they load: start audio first.

@@ -483,7 +483,12 @@ void Runtime::LoadPendingScene() {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     Status s = LoadSceneNow(name);
-    if (!s.ok()) Log::Error("scene '{}' could not be loaded: {}", name, s.error().ToString());
+    if (s.ok()) return;
+    Log::Error("scene '{}' could not be loaded: {}", name, s.error().ToString());
+    if (fallbackScene_.empty() || fallbackScene_ == name) return;
+    Log::Info("loading '{}' instead", fallbackScene_);
+    if (Status f = LoadSceneNow(fallbackScene_); !f.ok())
+        Log::Error("scene '{}' could not be loaded either: {}", fallbackScene_, f.error().ToString());
 }
 
 Status Runtime::LoadSceneNow(const std::string& name) {
@@ -564,6 +569,7 @@ void Runtime::SendApplicationFocus(bool focused) {
 void SceneManager::LoadScene(std::string name) { Runtime::Get().RequestSceneLoad(std::move(name)); }
 Scene& SceneManager::GetActiveScene() { return Runtime::Get().activeScene(); }
 void SceneManager::SetLoader(Loader loader) { Runtime::Get().SetSceneLoader(std::move(loader)); }
+void SceneManager::SetFallbackScene(std::string name) { Runtime::Get().SetFallbackScene(std::move(name)); }
 bool SceneManager::loadPending() { return Runtime::Get().sceneLoadPending(); }
 Event<const std::string&>& SceneManager::sceneLoaded() { return Runtime::Get().sceneLoaded(); }
 

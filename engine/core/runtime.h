@@ -65,6 +65,7 @@ public:
     void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     void SetSceneLoader(SceneManager::Loader loader) { sceneLoader_ = std::move(loader); }
+    void SetFallbackScene(std::string name) { fallbackScene_ = std::move(name); }
     // Loads at once (start-up and tests); normal code goes through SceneManager::LoadScene.
     Status LoadSceneNow(const std::string& name);
     Event<const std::string&>& sceneLoaded() { return sceneLoaded_; }
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<Scene> dontDestroyScene_;
     std::string pendingScene_;
     SceneManager::Loader sceneLoader_;
+    std::string fallbackScene_;
     Event<const std::string&> sceneLoaded_;
     double fixedAccumulator_ = 0;
     uint64_t sequence_ = 0;

@@ -34,6 +34,9 @@ public:
     static void LoadScene(std::string name);
     static Scene& GetActiveScene();
     static void SetLoader(Loader loader);
+    // The scene loaded instead when a requested scene cannot be built (after one log line),
+    // so a bad or missing scene never leaves the player in an empty world. Empty: none.
+    static void SetFallbackScene(std::string name);
     static bool loadPending();
 
     // Raised after a scene has been built and activated, with its name.

@@ -52,7 +52,10 @@ GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion ro
 Status LoadSceneFile(const std::string& file) {
     auto json = Resources::ReadJsonFile(file);
     if (!json) return json.error();
-    const auto& scene = json.value();
+    return LoadSceneJson(json.value(), file);
+}
+
+Status LoadSceneJson(const nlohmann::json& scene, const std::string& file) {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         return Error{file, "", "a scene file is {\"objects\": [...]}"};
     for (auto it = scene.begin(); it != scene.end(); ++it)
@@ -73,6 +76,12 @@ Status LoadSceneFile(const std::string& file) {
     return Ok{};
 }
 
+Status LoadNamedScene(const std::string& name) {
+    std::string file = Resources::Locate("scenes/" + name, ".json");
+    if (file.empty()) return Error{name, "", "no scene of that name in the content"};
+    return LoadSceneFile(file);
+}
+
 void InstallContentLoaders() {
     Resources::RegisterLoader<ObjectTemplate>([](const std::string& path, Error& err) -> std::shared_ptr<ObjectTemplate> {
         std::string file = Resources::Locate(path, ".json");
@@ -87,11 +96,7 @@ void InstallContentLoaders() {
         }
         return std::make_shared<ObjectTemplate>(ObjectTemplate{file, std::move(json).value()});
     });
-    SceneManager::SetLoader([](const std::string& name) -> Status {
-        std::string file = Resources::Locate("scenes/" + name, ".json");
-        if (file.empty()) return Error{name, "", "no scene of that name in the content"};
-        return LoadSceneFile(file);
-    });
+    SceneManager::SetLoader(&LoadNamedScene);
 }
 
 }  // namespace engine

@@ -33,6 +33,10 @@ GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion ro
 // Builds every object of a scene file ({"objects": [...]}) into the active scene, then runs
 // the load activation. Used as the scene loader.
 Status LoadSceneFile(const std::string& file);
+// The same for a scene description already in memory; `file` is what errors name.
+Status LoadSceneJson(const nlohmann::json& scene, const std::string& file);
+// The default scene loader: "scenes/<name>.json" from the content roots.
+Status LoadNamedScene(const std::string& name);
 
 // Registers the ObjectTemplate loader with Resources and the scene loader that reads
 // "scenes/<name>.json" from the content roots.

@@ -1,5 +1,7 @@
 #include "game/core/star_thresholds.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <limits>
 
@@ -16,6 +18,24 @@ StarThresholds ReadStarThresholds(const LevelScriptable& level, std::string_view
         engine::Log::Error("{}: Stars has {} of its 3 thresholds; the missing stars cannot be earned", levelName,
                            stars.size());
     return {at(0), at(1), at(2)};
+}
+
+std::vector<engine::Error> CheckStarThresholds(const LevelScriptable& level, std::string_view file) {
+    std::vector<engine::Error> errors;
+    const auto& stars = level.Stars;
+    if (stars.size() != 3)
+        errors.push_back({std::string(file), "/fields/Stars",
+                          fmt::format("Stars needs exactly 3 thresholds (first, second, third star), not {}",
+                                      stars.size())});
+    for (size_t i = 0; i < stars.size() && i < 3; ++i) {
+        const std::string path = fmt::format("/fields/Stars/{}", i);
+        if (stars[i] <= 0)
+            errors.push_back({std::string(file), path, fmt::format("a star threshold must be above 0, not {}", stars[i])});
+        else if (i > 0 && stars[i] <= stars[i - 1])
+            errors.push_back({std::string(file), path,
+                              fmt::format("star thresholds must rise: {} does not exceed {}", stars[i], stars[i - 1])});
+    }
+    return errors;
 }
 
 float ScoreBarFill(int score, int star3) {

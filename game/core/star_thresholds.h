@@ -1,5 +1,8 @@
 #pragma once
 #include <string_view>
+#include <vector>
+
+#include "engine/core/result.h"
 
 #include "game/core/level_scriptable.h"
 
@@ -16,6 +19,10 @@ struct StarThresholds {
 // reached (INT_MAX), so a short list never hands out stars for free; it is a content error
 // and says so once per call, naming the level. Entries after the third are not read.
 StarThresholds ReadStarThresholds(const LevelScriptable& level, std::string_view levelName);
+
+// What the content checker asks of a level's Stars: exactly three thresholds (only three are
+// read), each above 0 and each above the one before. One error per fault, naming `file`.
+std::vector<engine::Error> CheckStarThresholds(const LevelScriptable& level, std::string_view file);
 
 // How full the score bar is: Score / star3, kept in [0, 1]. A third threshold of 0 or less
 // (a content error the checker reports) shows a full bar rather than dividing by it.

@@ -4,6 +4,7 @@
 #include "engine/physics/edge_collider_2d.h"
 #include "game/playfield/camera_2d_follow.h"
 #include "game/playfield/game_layers.h"
+#include "game/playfield/level_layout.h"
 #include "game/playfield/level_settings.h"
 
 namespace game {
@@ -14,6 +15,9 @@ void RegisterPlayfieldComponents() {
     // The outline object's walls: level scenes name it beside LevelSettings.
     engine::ComponentTypeOf<engine::EdgeCollider2D>();
     engine::ComponentTypeOf<Camera2DFollow>();
+    // Named by its "type" in content; referenced so the static library keeps its registration.
+    engine::TypeOf<LevelLayout>();
+    engine::TypeOf<PlacedItem>();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/serial/reflect.h"
 #include "app/all_types.h"
 #include "tools/content_check/content_check.h"
+#include "tools/content_check/game_rules.h"
 
 namespace check_test {
 struct Spawner : engine::Behaviour {
@@ -101,4 +103,36 @@ TEST_F(ContentCheckTest, EachKindOfBrokenFileIsReportedWithFilePathAndReason) {
     }
 }
 
+TEST_F(ContentCheckTest, LevelsAreCheckedAsTheGameBuildsThemFromTheSharedScene) {
+    // The shared scene lacks the pool, the player controller and the camera follower, so every
+    // level built on it is missing them.
+    Write("scenes/level.json", R"({"objects": [
+        {"name": "Main Camera", "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "Level", "layer": "Border", "components": [{"type": "SpriteShapeController"},
+            {"type": "EdgeCollider2D"}, {"type": "LevelSettings"}]},
+        {"name": "Items"},
+        {"name": "LevelManager", "components": [{"type": "LevelManager"}]}
+    ]})");
+    fs::create_directories(root / "Levels" / "layouts");
+    Write("Levels/level1.json", R"({"type": "LevelScriptable", "fields": {"Stars": [100, 50, 300]}})");
+    Write("Levels/layouts/level1.json",
+          R"({"type": "LevelLayout", "fields": {"outline": [[-2, 0], [2, 0], [2, 3], [-2, 3]]}})");
+    tools::ContentChecker checker({root.string()});
+    tools::AddGameContentRules(checker);
+    std::vector<std::string> found;
+    for (const auto& p : checker.Run()) found.push_back(p.kind + " " + p.error.ToString());
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), 4u) << testing::PrintToString(found);
+    EXPECT_NE(found[0].find("bad stars"), std::string::npos);
+    EXPECT_NE(found[0].find("/fields/Stars/1"), std::string::npos);
+    // The level, not the shared scene on its own: it names the level and only it is reported.
+    for (size_t i = 1; i < found.size(); ++i) {
+        EXPECT_NE(found[i].find("creation order scene level1"), std::string::npos) << found[i];
+    }
+    EXPECT_NE(found[1].find("Camera2DFollow"), std::string::npos);
+    EXPECT_NE(found[2].find("InitScript"), std::string::npos);
+    EXPECT_NE(found[3].find("ObjectPooler"), std::string::npos);
+}
+
 }  // namespace
+

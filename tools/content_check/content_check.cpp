@@ -54,6 +54,7 @@ std::vector<ContentProblem> ContentChecker::Run() {
     std::vector<ContentProblem> problems;
     engine::Resources::SetRoots(roots_);
     engine::InstallContentLoaders();
+    if (sceneLoader_) engine::SceneManager::SetLoader(sceneLoader_);
     engine::ObjectBuilder::SetUnresolvedReferenceSink([&](const engine::Error& e) {
         problems.push_back({ClassifyProblem(e), e});
     });
@@ -65,7 +66,8 @@ std::vector<ContentProblem> ContentChecker::Run() {
             ++files_;
             engine::Runtime::Get().Reset();
             if (IsIn(relative, "scenes")) {
-                CheckScene(file.string(), problems);
+                std::string name = fs::relative(file, fs::path(root) / "scenes").replace_extension().generic_string();
+                if (!Skipped(name)) CheckScene(name, file.string(), problems);
             } else if (IsIn(relative, "templates")) {
                 std::string resourcePath = relative.replace_extension().generic_string();
                 CheckTemplate(file.string(), resourcePath, problems);
@@ -74,6 +76,12 @@ std::vector<ContentProblem> ContentChecker::Run() {
             }
         }
     }
+    for (const auto& list : sceneLists_)
+        for (const std::string& name : list()) {
+            ++files_;
+            engine::Runtime::Get().Reset();
+            CheckScene(name, "scene " + name, problems);
+        }
     engine::ObjectBuilder::SetUnresolvedReferenceSink(nullptr);
     engine::Runtime::Get().Reset();
     return problems;
@@ -133,13 +141,18 @@ void ContentChecker::CheckTemplate(const std::string& file, const std::string& r
     RunRules(file, "template", out);
 }
 
-void ContentChecker::CheckScene(const std::string& file, std::vector<ContentProblem>& out) {
-    engine::Status s = engine::LoadSceneFile(file);
+void ContentChecker::CheckScene(const std::string& name, const std::string& label, std::vector<ContentProblem>& out) {
+    // Through the runtime, so the scene under test is the active scene and carries its name.
+    engine::Status s = engine::Runtime::Get().LoadSceneNow(name);
     if (!s) {
         out.push_back({ClassifyProblem(s.error()), s.error()});
         return;
     }
-    RunRules(file, "scene", out);
+    RunRules(label, "scene", out);
+}
+
+bool ContentChecker::Skipped(const std::string& sceneName) const {
+    return std::find(skippedScenes_.begin(), skippedScenes_.end(), sceneName) != skippedScenes_.end();
 }
 
 void ContentChecker::RunRules(const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {

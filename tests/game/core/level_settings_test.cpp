@@ -45,6 +45,36 @@ TEST(StarThresholds, MissingEntriesAreUnreachableAndReportedOnce) {
     }
 }
 
+TEST(StarThresholds, TheCheckerWantsThreePositiveRisingThresholds) {
+    struct Case {
+        const char* name;
+        std::vector<int> stars;
+        std::vector<std::string> paths;  // where each error points, in order
+    };
+    const Case cases[] = {
+        {"three rising", {100, 500, 1000}, {}},
+        {"two", {100, 500}, {"/fields/Stars"}},
+        {"four", {1, 2, 3, 4}, {"/fields/Stars"}},
+        {"none", {}, {"/fields/Stars"}},
+        {"zero first", {0, 500, 1000}, {"/fields/Stars/0"}},
+        {"negative third", {100, 500, -1}, {"/fields/Stars/2"}},
+        {"equal second", {100, 100, 1000}, {"/fields/Stars/1"}},
+        {"falling", {300, 200, 100}, {"/fields/Stars/1", "/fields/Stars/2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScriptable level;
+        level.Stars = c.stars;
+        const auto errors = game::CheckStarThresholds(level, "Levels/level4.json");
+        std::vector<std::string> paths;
+        for (const auto& e : errors) {
+            paths.push_back(e.path);
+            EXPECT_EQ(e.file, "Levels/level4.json");
+        }
+        EXPECT_EQ(paths, c.paths);
+    }
+}
+
 TEST(StarThresholds, TheScoreBarIsFullWhenTheThirdThresholdIsNotPositive) {
     struct Case {
         int score, star3;

@@ -1,0 +1,72 @@
+#include "game/core/level_scene_loader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+#include "engine/core/scene.h"
+#include "engine/serial/object_template.h"
+#include "engine/serial/resources.h"
+#include "engine/serial/scene_description.h"
+#include "game/core/level_scriptable.h"
+#include "game/playfield/level_layout.h"
+
+namespace game {
+namespace {
+
+// The number of a scene named exactly "level" + digits; "level" alone or "level12b" is not a
+// level scene to build from data.
+std::optional<int> LevelNumberOfSceneName(std::string_view name) {
+    if (!name.starts_with(kLevelBaseScene)) return std::nullopt;
+    std::string_view digits = name.substr(kLevelBaseScene.size());
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int num = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), num);
+    if (ec != std::errc() || end != digits.data() + digits.size() || num <= 0) return std::nullopt;
+    return num;
+}
+
+}  // namespace
+
+engine::Status LoadLevelScene(int num) {
+    const std::string layoutPath = LevelLayoutPath(num);
+    const std::string layoutFile = engine::Resources::Locate(layoutPath, ".json");
+    if (layoutFile.empty())
+        return engine::Error{layoutPath + ".json", "", "no layout for level " + std::to_string(num) + " in the content (no such file)"};
+    const std::string assetPath = LevelAssetPath(num, "");
+    if (engine::Resources::Locate(assetPath, ".json").empty())
+        return engine::Error{assetPath + ".json", "", "no level asset for level " + std::to_string(num) + " in the content (no such file)"};
+    auto layout = engine::Resources::TryLoad<LevelLayout>(layoutPath);
+    if (!layout) return layout.error();
+    auto scene = engine::SceneDescription::Load(kLevelBaseScene);
+    if (!scene) return scene.error();
+    if (engine::Status s = ApplyLevelLayout(*layout.value(), layoutFile, scene.value()); !s) return s;
+    return scene.value().Build();
+}
+
+engine::Status LoadGameScene(const std::string& name) {
+    if (std::optional<int> num = LevelNumberOfSceneName(name)) return LoadLevelScene(*num);
+    return engine::LoadNamedScene(name);
+}
+
+void InstallLevelSceneLoader() { engine::SceneManager::SetLoader(&LoadGameScene); }
+
+std::vector<std::string> ShippedLevelSceneNames() {
+    namespace fs = std::filesystem;
+    std::vector<int> numbers;
+    for (const std::string& root : engine::Resources::roots()) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(fs::path(root) / "Levels" / "layouts", ec)) {
+            if (entry.path().extension() != ".json") continue;
+            std::optional<int> num = LevelNumberOfSceneName(entry.path().stem().string());
+            if (num && std::find(numbers.begin(), numbers.end(), *num) == numbers.end()) numbers.push_back(*num);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<std::string> names;
+    for (int num : numbers) names.push_back(LevelSceneName(num));
+    return names;
+}
+
+}  // namespace game

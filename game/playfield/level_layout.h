@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/result.h"
+#include "engine/core/vector2.h"
+#include "engine/serial/reflect.h"
+
+namespace engine {
+class SceneDescription;
+}
+
+namespace game {
+
+// An item put into the level by hand, before any generator drops more.
+struct PlacedItem {
+    std::string kind = "Item";  // the template under templates/ ("Item", "Diamond", "Key", ...)
+    int color = -1;             // -1: the item draws its own colour when it wakes
+    engine::Vector2 position;
+};
+
+// What makes one level different from the others: its outline, its background and the items
+// placed in it. The shared level scene ("scenes/level") holds everything else, so a new level
+// is one of these files ("Levels/layouts/level12") plus its LevelScriptable.
+struct LevelLayout {
+    // The outline in world units, in order around the play area; it is closed for the walls
+    // (the first point is repeated at the end when the data does not repeat it).
+    std::vector<engine::Vector2> outline;
+    std::string background;  // a sprite path; empty keeps the base scene's background
+    std::vector<PlacedItem> items;
+};
+
+// "Levels/layouts/level12" for level 12.
+std::string LevelLayoutPath(int num);
+
+// Names of the objects of the shared level scene that a layout fills.
+inline constexpr std::string_view kLevelOutlineObject = "Level";
+inline constexpr std::string_view kLevelBackgroundObject = "Main Camera/Background";
+inline constexpr std::string_view kPlacedItemsObject = "Items";
+
+// Writes the layout into the shared level scene's description: the outline becomes the walls
+// (EdgeCollider2D) and the drawn border and fill (SpriteShapeController), the background the
+// camera's backdrop sprite, and each placed item a template instance under "Items". Errors
+// name `layoutFile` and the field at fault (an unknown item kind, too few outline points).
+engine::Status ApplyLevelLayout(const LevelLayout& layout, std::string_view layoutFile,
+                                engine::SceneDescription& scene);
+
+}  // namespace game
+
+REFLECT(game::PlacedItem, kind, color, position)
+REFLECT(game::LevelLayout, outline, background, items)

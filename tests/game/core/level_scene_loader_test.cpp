@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/all_types.h"
+#include "engine/audio/audio_resources.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/physics/edge_collider_2d.h"
+#include "engine/render/sprite_shape_controller.h"
+#include "engine/serial/object_template.h"
+#include "engine/serial/resources.h"
+#include "game/core/level_scene_loader.h"
+#include "game/items/i_colorable_component.h"
+#include "game/playfield/level_layout.h"
+#include "tests/game/core/temp_content.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+// Even-odd ray test: whether p lies inside the closed polygon.
+bool Inside(const std::vector<engine::Vector2>& polygon, engine::Vector2 p) {
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const engine::Vector2 a = polygon[i], b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+class LevelSceneLoaderTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        app::RegisterAllTypes();
+        engine::Application::state().playing = true;
+        engine::AudioSystem::Start({.headless = true});
+        engine::Resources::ClearCache();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::SceneManager::SetLoader({});
+        engine::Resources::SetRoots({});
+        engine::Resources::ClearCache();
+    }
+    void UseRoots(std::vector<std::string> roots) {
+        engine::Resources::SetRoots(std::move(roots));
+        engine::InstallContentLoaders();
+        engine::RegisterAudioResources();
+        game::InstallLevelSceneLoader();
+    }
+};
+
+TEST_F(LevelSceneLoaderTest, EveryShippedLevelIsTheSharedSceneWithItsOutlineAndItsItemsInside) {
+    const std::string content = game_test::SourceContentDir();
+    ASSERT_FALSE(content.empty()) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
+    std::vector<std::string> roots{content};
+    if (const char* generated = std::getenv("CHAINFALL_CONTENT_DIR")) roots.emplace_back(generated);
+    UseRoots(roots);
+    const std::vector<std::string> levels = game::ShippedLevelSceneNames();
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(levels[0], "level1");
+    for (size_t n = 0; n < levels.size(); ++n) {
+        SCOPED_TRACE(levels[n]);
+        engine::Runtime::Get().Reset();
+        auto layout = engine::Resources::TryLoad<game::LevelLayout>(game::LevelLayoutPath(static_cast<int>(n) + 1));
+        ASSERT_TRUE(layout.ok()) << layout.error().ToString();
+        engine::Status loaded = engine::Runtime::Get().LoadSceneNow(levels[n]);
+        ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), levels[n]);
+
+        engine::GameObject* level = engine::Runtime::Get().Find("Level");
+        ASSERT_NE(level, nullptr);
+        const auto& outline = layout.value()->outline;
+        const auto& walls = level->GetComponent<engine::EdgeCollider2D>()->points;
+        ASSERT_EQ(walls.size(), outline.size() + 1) << "the walls close the outline";
+        EXPECT_EQ(walls.front(), walls.back());
+        EXPECT_EQ(level->GetComponent<engine::SpriteShapeController>()->spline.GetPointCount(),
+                  static_cast<int>(outline.size()))
+            << "the drawn outline has the same corners as the walls";
+
+        engine::GameObject* items = engine::Runtime::Get().Find("Items");
+        ASSERT_NE(items, nullptr);
+        const auto& placed = layout.value()->items;
+        ASSERT_EQ(items->transform()->childCount(), static_cast<int>(placed.size()));
+        for (size_t i = 0; i < placed.size(); ++i) {
+            engine::GameObject* item = items->transform()->GetChild(static_cast<int>(i))->gameObject();
+            EXPECT_TRUE(Inside(outline, placed[i].position)) << "item " << i << " is placed outside the outline";
+            auto* colour = item->GetComponent<game::IColorableComponent>();
+            ASSERT_NE(colour, nullptr);
+            if (placed[i].color >= 0) {
+                EXPECT_EQ(colour->color, placed[i].color) << "item " << i;
+            }
+        }
+    }
+}
+
+class LevelSceneErrorsTest : public LevelSceneLoaderTest {
+protected:
+    game_test::TempContent content_;
+
+    void SetUp() override {
+        LevelSceneLoaderTest::SetUp();
+        content_.Write("scenes/level.json", R"({"objects": [
+            {"name": "Main Camera", "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},
+            {"name": "Level", "components": [{"type": "SpriteShapeController"}, {"type": "EdgeCollider2D"}]},
+            {"name": "Items"}
+        ]})");
+        content_.Write("scenes/map.json", R"({"objects": [{"name": "Map"}]})");
+        content_.Write("scenes/level12b.json", R"({"objects": [{"name": "Plain"}]})");
+        content_.Write("templates/Pebble.json", R"({"name": "Pebble"})");
+        UseRoots({content_.root()});
+    }
+    void WriteLevel(int n, const std::string& layoutFields, bool withAsset = true) {
+        const std::string name = "level" + std::to_string(n);
+        content_.Write("Levels/layouts/" + name + ".json", R"({"type": "LevelLayout", "fields": )" + layoutFields + "}");
+        if (withAsset) content_.Write("Levels/" + name + ".json", R"({"type": "LevelScriptable", "fields": {}})");
+    }
+};
+
+TEST_F(LevelSceneErrorsTest, ALevelWithMissingOrBadDataIsAnErrorNamingTheFileAndBuildsNothing) {
+    const std::string triangle = R"("outline": [[0, 0], [4, 0], [2, 3]])";
+    WriteLevel(2, "{" + triangle + R"(, "items": [{"kind": "Boulder", "position": [2, 1]}]})");
+    WriteLevel(3, R"({"outline": [[0, 0], [4, 0]]})");
+    WriteLevel(4, "{" + triangle + "}", /*withAsset=*/false);
+    WriteLevel(5, "{" + triangle + R"(, "colour": 3})");
+    struct Case {
+        int level;
+        std::string file;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {1, "Levels/layouts/level1.json", "", "no layout"},
+        {2, "Levels/layouts/level2.json", "/fields/items/0/kind", "templates/Boulder"},
+        {3, "Levels/layouts/level3.json", "/fields/outline", "three points"},
+        {4, "Levels/level4.json", "", "no level asset"},
+        {5, "Levels/layouts/level5.json", "/fields/colour", "unknown field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine::Runtime::Get().Reset();
+        engine::Status loaded = game::LoadLevelScene(c.level);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_NE(loaded.error().file.find(c.file), std::string::npos) << loaded.error().ToString();
+        EXPECT_EQ(loaded.error().path, c.path) << loaded.error().ToString();
+        EXPECT_NE(loaded.error().ToString().find(c.reason), std::string::npos) << loaded.error().ToString();
+        EXPECT_TRUE(engine::Runtime::Get().objects().empty());
+    }
+}
+
+TEST_F(LevelSceneErrorsTest, OnlyLevelPlusANumberIsBuiltFromDataOtherNamesArePlainScenes) {
+    WriteLevel(12, R"({"outline": [[0, 0], [4, 0], [2, 3]], "items": [{"kind": "Pebble", "position": [2, 1]}]})");
+    ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("level12").ok());
+    EXPECT_NE(engine::Runtime::Get().Find("Items/Pebble"), nullptr);
+    ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("level12b").ok());
+    EXPECT_NE(engine::Runtime::Get().Find("Plain"), nullptr);
+    EXPECT_FALSE(engine::Runtime::Get().LoadSceneNow("level0").ok()) << "no level 0 is built and no file has the name";
+}
+
+TEST_F(LevelSceneErrorsTest, ShippedLevelsAreListedInNumberOrder) {
+    for (int n : {10, 2, 1}) WriteLevel(n, R"({"outline": [[0, 0], [4, 0], [2, 3]]})");
+    content_.Write("Levels/layouts/notes.json", "{}");
+    EXPECT_EQ(game::ShippedLevelSceneNames(), (std::vector<std::string>{"level1", "level2", "level10"}));
+}
+
+}  // namespace
