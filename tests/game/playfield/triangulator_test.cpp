@@ -1,11 +1,15 @@
 #include "game/playfield/triangulator.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
@@ -294,6 +298,31 @@ TEST(Triangulator, CutsEveryShapeIntoNonOverlappingTrianglesCoveringItInBothWind
             EXPECT_EQ(t.Triangulate(), result.value());
         }
     }
+}
+
+// Every outline the game ships, straight from the level files (read here as plain JSON) and
+// densified at the mask's scale, is cut exactly: these are the polygons the mask really gets.
+TEST(Triangulator, CutsEveryShippedLevelOutlineExactly) {
+    const char* source = std::getenv("CHAINFALL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
+    const std::filesystem::path layouts = std::filesystem::path(source) / "content" / "Levels" / "layouts";
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(layouts)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path());
+        const nlohmann::json layout = nlohmann::json::parse(in);
+        Outline corners;
+        for (const auto& p : layout.at("fields").at("outline")) corners.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
+        if (corners.front() == corners.back()) corners.pop_back();
+        const Outline points = Densified(corners, 0.01f, {128, 128});
+        const auto result = Triangulator(points).TryTriangulate();
+        ASSERT_TRUE(result.ok()) << result.error().ToString();
+        // Long straight sides can get the float walk stuck; the exact finish may drop corners
+        // that add no area, but the cover must still be exact.
+        ExpectTriangulationOf(points, result.value(), Count::DroppedCornersAllowed);
+        ++levels;
+    }
+    EXPECT_GE(levels, 3) << "the shipped levels were found";
 }
 
 TEST(Triangulator, ClockwiseInputGivesTheSameCutWithMirroredIndices) {
