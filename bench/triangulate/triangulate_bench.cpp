@@ -1,5 +1,6 @@
 // Time to cut a level outline into mask triangles, for the outline sizes a level can have.
-// Ends with METRIC lines: the time for a 1,000-point outline (the densest we ship) and how much
+// The level outline is the tallest shipped level's, densified to each size. Ends with METRIC
+// lines: the time for a 1,000-point outline (the densest we ship) and how much
 // longer each fourfold increase in points takes, both the worst over every outline kind and
 // both entry points, taken from this same run.
 #include <benchmark/benchmark.h>
@@ -7,10 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "game/playfield/triangulator.h"
@@ -36,12 +40,38 @@ Outline StarOutline(int points) {
     return outline;
 }
 
-// A tall concave level (slanted walls, notches, a narrowing) densified the way outlines are:
-// each segment's start, then one point every `step`, stopping before the segment's end.
+// The corners of the tallest level we ship (the tall scrolling one), read from its layout.
+const Outline& ShippedTallLevelCorners() {
+    static const Outline corners = [] {
+        Outline tallest;
+        float tallestHeight = -1.0f;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(CHAINFALL_LEVEL_LAYOUTS_DIR, ec)) {
+            std::ifstream in(entry.path());
+            const nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
+            if (!layout.is_object() || !layout.contains("fields")) continue;
+            Outline corners;
+            for (const auto& p : layout["fields"].value("outline", nlohmann::json::array()))
+                corners.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
+            if (corners.size() < 3) continue;
+            if (corners.front() == corners.back()) corners.pop_back();
+            auto [low, high] = std::minmax_element(corners.begin(), corners.end(),
+                                                   [](Vector2 a, Vector2 b) { return a.y < b.y; });
+            if (high->y - low->y > tallestHeight) {
+                tallestHeight = high->y - low->y;
+                tallest = corners;
+            }
+        }
+        return tallest;
+    }();
+    return corners;
+}
+
+// The tallest shipped level densified the way outlines are, to `points` points: each segment's
+// start, then one point every step, stopping before the segment's end.
 Outline LevelOutline(int points) {
-    const Outline corners = {{-4.0f, -9.0f}, {4.0f, -9.0f}, {4.5f, -3.0f}, {2.0f, -2.0f}, {2.0f, -1.0f},
-                             {4.2f, 0.5f},   {3.0f, 6.0f},  {1.2f, 7.0f},  {1.5f, 9.0f},  {-1.5f, 9.0f},
-                             {-1.2f, 7.0f},  {-3.0f, 6.0f}, {-4.4f, 1.0f}, {-1.0f, -0.5f}, {-4.1f, -2.5f}};
+    const Outline& corners = ShippedTallLevelCorners();
+    if (corners.empty()) return {};
     float perimeter = 0.0f;
     for (size_t k = 0; k < corners.size(); ++k) perimeter += (corners[(k + 1) % corners.size()] - corners[k]).magnitude();
     const float step = perimeter / static_cast<float>(points);
@@ -59,6 +89,10 @@ Outline LevelOutline(int points) {
 // of the plain Triangulate.
 void Cut(benchmark::State& state, Outline (*make)(int), bool checked) {
     const Outline outline = make(static_cast<int>(state.range(0)));
+    if (outline.empty()) {
+        state.SkipWithError("no shipped level layout found under " CHAINFALL_LEVEL_LAYOUTS_DIR);
+        return;
+    }
     const auto check = game::Triangulator(outline).TryTriangulate();
     if (!check.ok()) {
         state.SkipWithError(check.error().reason.c_str());
