@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_resources.h"
@@ -11,9 +13,14 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/render_components.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_components.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
 #include "game/items/i_highlightable_component.h"
@@ -43,6 +50,7 @@ protected:
             GTEST_SKIP() << "needs the repository's content and this build's generated sprites and sounds";
         engine::AudioSystem::Start({.headless = true});
         engine::RegisterRenderComponents();
+        engine::RegisterUiComponents();
         engine::Resources::ClearCache();
         engine::Resources::SetRoots({source, generated});
         engine::InstallContentLoaders();
@@ -73,7 +81,8 @@ TEST_F(ShippedItemTemplates, EveryItemKindIsPooledFromATemplateThatBuildsAWholeI
           game::ItemType::NestedBig, game::ItemType::Multicolor, game::ItemType::Key, game::ItemType::Spiral,
           game::ItemType::Secret, game::ItemType::StripedHor})
         tags.emplace_back(game::PoolTagOf(kind));
-    tags.emplace_back("diamond");  // placed by level data and released by the opening sequence
+    tags.emplace_back("diamond");        // placed by level data and released by the opening sequence
+    tags.emplace_back("diamond_midle");  // comes out of opened locks and boxes, then lies free in the field
 
     for (const std::string& tag : tags) {
         SCOPED_TRACE(tag);
@@ -109,6 +118,95 @@ TEST_F(ShippedItemTemplates, EveryItemKindIsPooledFromATemplateThatBuildsAWholeI
             colorable && !colorable->Sprites.empty()) {
             EXPECT_EQ(colorable->Sprites.size(), static_cast<size_t>(game::kMaxColors));
             for (const auto& sprite : colorable->Sprites) EXPECT_NE(sprite, nullptr);
+        }
+    }
+}
+
+// Every tag the game asks the pool for. A template whose own tag is misspelt still loads and
+// builds, but no request ever finds it.
+const std::set<std::string, std::less<>> kTagsTheGameAsksFor = {
+    "Item",           "flower_item",    "potion",  "nested", "nested_big",   "multicolor",    "key",
+    "spiral_bomb",    "secret",         "striped", "flower", "diamond",      "diamond_midle", "stars_lock",
+    "explosion_wave", "striped_effect", "score",   "line",   "touch_counter"};
+
+TEST_F(ShippedItemTemplates, EveryPoolEntryBuildsACopyWithATagTheGameAsksFor) {
+    auto* pool = GameObject::Create("Pool")->AddComponent<game::ObjectPooler>();
+    ASSERT_FALSE(pool->itemsToPool.empty()) << "the shipped pool settings load";
+
+    std::set<std::string, std::less<>> made;
+    for (size_t i = 0; i < pool->itemsToPool.size(); ++i) {
+        const std::string& path = pool->itemsToPool[i].objectToPool;
+        SCOPED_TRACE(path);
+        const std::string& tag = pool->EntryTag(i);
+        ASSERT_FALSE(tag.empty()) << "the entry's template loads";
+        EXPECT_TRUE(kTagsTheGameAsksFor.contains(tag)) << "\"" << tag << "\" is asked for by nothing";
+
+        auto loaded = engine::Resources::TryLoad<engine::ObjectTemplate>(path);
+        ASSERT_TRUE(loaded) << loaded.error().ToString();
+        auto built = engine::InstantiateTemplate(*loaded.value());
+        ASSERT_TRUE(built) << built.error().ToString();
+        // The pool finds an entry by the tag it reads from the description, and a free copy by
+        // the tag the copy carries: the two must agree, also for templates built on others.
+        EXPECT_EQ(built.value()->tag(), tag);
+        made.insert(tag);
+    }
+    for (const std::string& tag : kTagsTheGameAsksFor) EXPECT_TRUE(made.contains(tag)) << "no entry makes " << tag;
+}
+
+TEST_F(ShippedItemTemplates, PooledEffectsDrawAboveTheItemsTheyPlayOver) {
+    struct Case {
+        const char* tag;
+        bool showsNumber;  // the game writes a number into its first text widget below the root
+    };
+    const Case cases[] = {{"flower", false},         {"stars_lock", false}, {"explosion_wave", false},
+                          {"striped_effect", false}, {"line", false},       {"score", true},
+                          {"touch_counter", true}};
+
+    // A selected item is raised to "Item3" with the order its template gives it; effects go
+    // above even that, so a chain never hides its own line, beam or burst.
+    using DrawKey = std::pair<int, int>;  // sorting layer position, order in the layer
+    auto* pool = GameObject::Create("Pool")->AddComponent<game::ObjectPooler>();
+    game::PooledObject item = pool->GetPooledObject(game::kItemTag);
+    ASSERT_TRUE(item);
+    const DrawKey selectedItem{engine::SortingLayer::GetLayerValueFromName("Item3"),
+                               item->GetComponent<game::Item>()->sprRenderer->sortingOrder};
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string path = TemplateFor(*pool, c.tag);
+        ASSERT_FALSE(path.empty()) << "no pool entry makes \"" << c.tag << "\"";
+        auto loaded = engine::Resources::TryLoad<engine::ObjectTemplate>(path);
+        ASSERT_TRUE(loaded) << loaded.error().ToString();
+        auto built = engine::InstantiateTemplate(*loaded.value());
+        ASSERT_TRUE(built) << built.error().ToString();
+        GameObject* effect = built.value();
+
+        int drawn = 0;
+        for (engine::Renderer* r : effect->GetComponentsInChildren<engine::Renderer>(true)) {
+            SCOPED_TRACE(r->gameObject()->name());
+            ++drawn;
+            EXPECT_GT(DrawKey(engine::SortingLayer::GetLayerValueFromName(r->sortingLayerName), r->sortingOrder),
+                      selectedItem);
+            if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(r)) {
+                EXPECT_NE(sprite->sprite, nullptr);
+            }
+        }
+        for (engine::Canvas* canvas : effect->GetComponentsInChildren<engine::Canvas>(true)) {
+            if (!canvas->isRootCanvas()) continue;
+            ++drawn;
+            EXPECT_TRUE(canvas->renderMode == engine::RenderMode::WorldSpace)
+                << "drawn in the field until the game moves it under an interface canvas";
+            EXPECT_GT(
+                DrawKey(engine::SortingLayer::GetLayerValueFromName(canvas->sortingLayerName), canvas->sortingOrder),
+                selectedItem);
+        }
+        EXPECT_GT(drawn, 0) << "the effect draws something";
+
+        if (c.showsNumber) {
+            auto* text = effect->GetComponentInChildren<engine::Text>(true);
+            ASSERT_NE(text, nullptr);
+            EXPECT_NE(text->gameObject(), effect) << "the number sits on a child";
+            EXPECT_NE(text->canvas(), nullptr) << "a text draws only under a canvas";
         }
     }
 }

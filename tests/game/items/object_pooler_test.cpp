@@ -18,6 +18,7 @@
 #include "engine/render/render_components.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
+#include "engine/ui/ui_components.h"
 #include "game/items/i_poolable.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/item_components.h"
@@ -386,6 +387,8 @@ TEST(ShippedPoolSettings, LoadAndPointAtTemplatesTheMissingOnesReportedOnceEach)
     if (const char* generated = std::getenv("CHAINFALL_CONTENT_DIR")) roots.emplace_back(generated);
     engine::AudioSystem::Start({.headless = true});
     engine::RegisterRenderComponents();
+    // The score pop-up and the touch counter are drawn with UI widgets.
+    engine::RegisterUiComponents();
     engine::Resources::SetRoots(roots);
     engine::InstallContentLoaders();
     engine::RegisterAudioResources();
