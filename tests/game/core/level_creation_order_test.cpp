@@ -25,6 +25,12 @@ protected:
         layout.extra = [](SceneBuild& scene) { scene.Add<game::ObjectPooler>(scene.Object("ObjectPooler")); };
         return layout;
     }
+    // A scene holding nothing but the level controller.
+    static void ControllerOnly() {
+        SceneBuild scene;
+        scene.Add<game::LevelManager>(scene.Object("LevelManager"));
+        scene.Activate();
+    }
     std::vector<std::string> Problems() {
         std::vector<std::string> out;
         for (const auto& e : game::CheckLevelCreationOrder("scene level1")) out.push_back(e.path + ": " + e.reason);
@@ -50,11 +56,7 @@ TEST_F(LevelCreationOrderTest, AListenerThatWakesAfterTheControllerIsReported) {
 }
 
 TEST_F(LevelCreationOrderTest, ALevelSceneWithoutTheOutlineOrThePoolIsReported) {
-    scenes_["level1"] = [] {
-        SceneBuild scene;
-        scene.Add<game::LevelManager>(scene.Object("LevelManager"));
-        scene.Activate();
-    };
+    scenes_["level1"] = ControllerOnly;
     ASSERT_TRUE(Load("level1").ok());
     const auto problems = Problems();
     for (const char* needed : {"LevelSettings", "ObjectPooler", "InitScript", "Camera2DFollow"}) {
@@ -65,11 +67,7 @@ TEST_F(LevelCreationOrderTest, ALevelSceneWithoutTheOutlineOrThePoolIsReported) 
 }
 
 TEST_F(LevelCreationOrderTest, TheMapSceneIsNotALevelScene) {
-    scenes_["map"] = [] {
-        SceneBuild scene;
-        scene.Add<game::LevelManager>(scene.Object("LevelManager"));
-        scene.Activate();
-    };
+    scenes_["map"] = ControllerOnly;
     ASSERT_TRUE(Load("map").ok());
     EXPECT_TRUE(game::CheckLevelCreationOrder("scene map").empty());
 }
