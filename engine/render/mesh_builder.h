@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -57,16 +58,31 @@ public:
     bool empty() const { return indices_.empty(); }
 
 private:
+    // A corner of a piece being cut out of a mapped triangle, and the segment that the edge
+    // from it to the next corner lies on (an index into carriers_): one of the triangle's own
+    // edges, or the part of a cell line inside the triangle.
+    struct CutCorner {
+        MeshVertex vertex;
+        uint32_t carrier;
+    };
+
     MeshBatch& CurrentBatch();
-    // Appends a convex polygon lying in one uv cell as a fan, its uv mapped into the rect.
-    void AddMappedPiece(std::span<const MeshVertex> polygon, Vector2 cell, const Rect& uvRect, bool repeat);
+    // Keeps the part of a convex piece where uv[axis] >= value (or <= value).
+    void CutAlong(const std::vector<CutCorner>& in, int axis, float value, bool keepAbove, std::vector<CutCorner>& out);
+    uint32_t AddCarrier(const MeshVertex& p, const MeshVertex& q);
+    // Appends a convex polygon lying in one uv cell as triangles, its uv mapped into the rect.
+    void AddMappedPiece(std::span<const CutCorner> polygon, Vector2 cell, const Rect& uvRect, bool repeat);
 
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<MeshBatch> batches_;
     const Texture* texture_ = nullptr;
     BlendMode blend_ = BlendMode::Alpha;
-    std::vector<MeshVertex> clipA_, clipB_, column_;
+    std::vector<CutCorner> clipA_, clipB_, column_;
+    // Segments the corners of the current triangle's pieces lie on, ends in a fixed order.
+    std::vector<std::array<MeshVertex, 2>> carriers_;
+    // The corners of a piece still to be split into triangles.
+    std::vector<uint32_t> ring_;
 };
 
 }  // namespace engine

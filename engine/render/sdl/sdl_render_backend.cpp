@@ -120,9 +120,12 @@ public:
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, SdlBlend(blend));
         }
-        if (software_)
+        if (software_) {
+            DropFlatTriangles(vertices, indices, indexCount);
+            if (indexCount == 0) return;
             KeepRectsConsistent(vertices, vertexCount, indices, indexCount, texture ? texture->width() : 1,
                                 texture ? texture->height() : 1);
+        }
         const int result = SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertices),
                                               vertexCount, indices, indexCount);
         if (!native) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -170,6 +173,26 @@ protected:
     }
 
 private:
+    // A triangle without area covers nothing, but SDL's software renderer checks each triangle
+    // with the one before it for a rectangle pair; a flat one sharing two corners with its
+    // predecessor can pass that check, and then the pair is drawn as an empty rectangle: the
+    // real triangle before it vanishes. Such triangles are left out (pointing the arguments at
+    // a copy) before anything else looks at the pairs.
+    void DropFlatTriangles(const DrawVertex* vertices, const int*& indices, int& indexCount) {
+        auto flat = [vertices](const int* t) {
+            const DrawVertex &a = vertices[t[0]], &b = vertices[t[1]], &c = vertices[t[2]];
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) == 0.0f;
+        };
+        int t = 0;
+        while (t + 2 < indexCount && !flat(indices + t)) t += 3;
+        if (t + 2 >= indexCount) return;
+        solidIndices_.assign(indices, indices + t);
+        for (; t + 2 < indexCount; t += 3)
+            if (!flat(indices + t)) solidIndices_.insert(solidIndices_.end(), indices + t, indices + t + 3);
+        indices = solidIndices_.data();
+        indexCount = static_cast<int>(solidIndices_.size());
+    }
+
     // Rewrites every rectangle pair the software renderer would copy rather than rasterise so
     // that both ways cover the same pixels: a pair whose texture rectangle is whole texels gets
     // its own corners moved to the pixel grid (where the copy is exact and the triangles would
@@ -313,6 +336,7 @@ private:
     bool software_ = false;
     std::vector<DrawVertex> splitVertices_;
     std::vector<int> splitIndices_;
+    std::vector<int> solidIndices_;
     RenderTexture* target_ = nullptr;
     std::vector<Color32> upload_;
     std::vector<Color32> rows_;

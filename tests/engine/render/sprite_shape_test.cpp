@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,6 +101,26 @@ TEST(EarClipping, ConcaveOutlinesAreCoveredExactlyByTheirTriangles) {
     }
 }
 
+// Even-odd test against a closed outline.
+bool Inside(Vector2 p, const std::vector<Vector2>& outline) {
+    bool in = false;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+        if ((outline[i].y > p.y) != (outline[j].y > p.y) &&
+            p.x < (outline[j].x - outline[i].x) * (p.y - outline[i].y) / (outline[j].y - outline[i].y) + outline[i].x)
+            in = !in;
+    return in;
+}
+
+float DistanceToOutline(Vector2 p, const std::vector<Vector2>& outline) {
+    float best = INFINITY;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const Vector2 a = outline[j], ab = outline[i] - outline[j];
+        const float t = std::clamp(Vector2::Dot(p - a, ab) / Vector2::Dot(ab, ab), 0.0f, 1.0f);
+        best = std::fmin(best, Vector2::Distance(p, a + ab * t));
+    }
+    return best;
+}
+
 class SpriteShapeTest : public render_test::RenderTest {
 protected:
     // A closed square outline, 6 x 6 units, with a red edge sprite and a white fill tinted
@@ -158,14 +179,7 @@ TEST_F(SpriteShapeTest, ATiledFillHasNoGapsAlongItsTileLines) {
     // A pixel is checked when a small box round it lies well inside the outline.
     std::vector<Vector2> outline;
     c->GetOutline(outline);
-    auto inside = [&](Vector2 p) {
-        bool in = false;
-        for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
-            if ((outline[i].y > p.y) != (outline[j].y > p.y) &&
-                p.x < (outline[j].x - outline[i].x) * (p.y - outline[i].y) / (outline[j].y - outline[i].y) + outline[i].x)
-                in = !in;
-        return in;
-    };
+    auto inside = [&](Vector2 p) { return Inside(p, outline); };
     int checked = 0, gaps = 0;
     for (int y = 0; y < 640; ++y)
         for (int x = 0; x < 360; ++x) {
@@ -179,6 +193,71 @@ TEST_F(SpriteShapeTest, ATiledFillHasNoGapsAlongItsTileLines) {
         }
     EXPECT_GT(checked, 100000);
     EXPECT_EQ(gaps, 0);
+}
+
+TEST_F(SpriteShapeTest, ATranslucentFillCoversEveryPixelInsideItsOutlineExactlyOnce) {
+    // Straight-sided outlines as levels use them, with corners and ear-clipping diagonals
+    // running exactly through tile lines, drawn where tile lines fall on pixel edges: a corner
+    // a rounding step off its neighbour's lands on the wrong pixel there. The fill is half
+    // transparent over black, so a pixel drawn twice shows brighter and a missing one black.
+    struct Case {
+        const char* name;
+        std::vector<Vector2> outline;
+        Vector2 camera;
+    };
+    const std::vector<Vector2> shield = {{-3.6f, 3.0f}, {-3.7f, -1.0f}, {-3.2f, -3.2f}, {-2.0f, -4.5f}, {0, -5.0f},
+                                         {2.0f, -4.5f}, {3.2f, -3.2f},  {3.7f, -1.0f},  {3.6f, 3.0f}};
+    const std::vector<Vector2> notched = {{-3.8f, 3.4f}, {-3.9f, 0.6f}, {-2.6f, -0.2f}, {-3.6f, -1.2f},
+                                          {-3.4f, -3.6f}, {-2.0f, -4.9f}, {0.4f, -4.6f}, {2.2f, -5.0f},
+                                          {3.6f, -3.4f},  {3.9f, -0.8f},  {3.3f, 1.2f},  {3.7f, 3.4f},
+                                          {1.2f, 3.4f},   {0.6f, 1.4f},   {-0.6f, 1.4f}, {-1.2f, 3.4f}};
+    const std::vector<Vector2> tall = {{-3.6f, 4.0f}, {-3.8f, -2},  {-2.4f, -8},  {-3.8f, -14}, {-3.4f, -20},
+                                       {-1.6f, -26},  {-3.2f, -31}, {-2.0f, -35}, {2.0f, -35},  {3.2f, -31},
+                                       {3.6f, -26},   {2.2f, -20},  {3.8f, -14},  {2.6f, -8},   {3.8f, -2},
+                                       {3.6f, 4.0f}};
+    const Case cases[] = {{"shield", shield, {0, -1}},       {"notched", notched, {0, 0}},
+                          {"tall, top", tall, {0, -3.5f}},   {"tall, middle", tall, {0, -15.25f}},
+                          {"tall, bottom", tall, {0, -28}}};
+    const int width = 360, height = 640;
+    const float pixelsPerUnit = 40.0f;
+    UseSoftwareSurface(width, height);
+    Camera* cam = MakeCamera(height / (2 * pixelsPerUnit));
+    auto* go = GameObject::Create("Level");
+    auto* c = go->AddComponent<SpriteShapeController>();
+    auto texture = Texture2D::Create(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) texture->SetPixel(x, y, Color{1, 1, 1, 0.5f});
+    texture->Apply();
+    c->fillTexture = texture;
+    c->fillPixelsPerUnit = 16.0f;  // one tile per unit: tile lines on pixel edges
+    go->AddComponent<SpriteShapeRenderer>();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c->spline.controlPoints.clear();
+        for (Vector2 p : k.outline) c->spline.controlPoints.push_back(Point({p.x, p.y, 0}));
+        cam->transform()->SetPosition({k.camera.x, k.camera.y, -10});
+        auto screen = RenderAndCapture();
+        ASSERT_TRUE(screen);
+        int inside = 0, gaps = 0, twice = 0, spilled = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Vector2 w = k.camera + Vector2(x + 0.5f - width / 2, y + 0.5f - height / 2) * (1 / pixelsPerUnit);
+                const uint8_t value = screen->GetPixel32(x, y).r;
+                if (value > 136) ++twice;
+                // Pixels right at the outline may go either way.
+                if (DistanceToOutline(w, k.outline) < 1.5f / pixelsPerUnit) continue;
+                if (Inside(w, k.outline)) {
+                    ++inside;
+                    if (value < 120) ++gaps;
+                } else if (value != 0) {
+                    ++spilled;
+                }
+            }
+        EXPECT_GT(inside, 50000);
+        EXPECT_EQ(gaps, 0) << "pixels inside the outline left undrawn";
+        EXPECT_EQ(twice, 0) << "pixels drawn more than once (a seam)";
+        EXPECT_EQ(spilled, 0) << "pixels drawn outside the outline";
+    }
 }
 
 TEST_F(SpriteShapeTest, TheMeshFollowsTheSplineWhenAPointMoves) {
