@@ -38,14 +38,17 @@ public:
 
 // benchmark::Initialize with colour off, so METRIC lines start clean for grep, and several
 // repetitions so the ratios are medians on a noisy machine (a later --benchmark_repetitions
-// on the command line wins).
+// on the command line wins). Repetitions of the benchmarks in a ratio are interleaved, so a
+// burst of load from elsewhere slows both sides instead of only the one running then.
 inline void Initialize(int* argc, char** argv) {
     static std::vector<char*> args;
     static char noColor[] = "--benchmark_color=false";
     static char repetitions[] = "--benchmark_repetitions=7";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.assign(argv, argv + *argc);
     args.insert(args.begin() + 1, noColor);
     args.insert(args.begin() + 2, repetitions);
+    args.insert(args.begin() + 3, interleave);
     *argc = static_cast<int>(args.size());
     benchmark::Initialize(argc, args.data());
 }
