@@ -69,4 +69,20 @@ bool Sprite::OverrideGeometry(std::span<const Vector2> vertices, std::span<const
     return true;
 }
 
+SpriteBorder BorderInUnits(const SpriteBorder& pixels, float pixelsPerUnit, Vector2 size) {
+    SpriteBorder b{pixels.left / pixelsPerUnit, pixels.bottom / pixelsPerUnit, pixels.right / pixelsPerUnit,
+                   pixels.top / pixelsPerUnit};
+    if (b.left + b.right > size.x && b.left + b.right > 0.0f) {
+        const float k = size.x / (b.left + b.right);
+        b.left *= k;
+        b.right *= k;
+    }
+    if (b.bottom + b.top > size.y && b.bottom + b.top > 0.0f) {
+        const float k = size.y / (b.bottom + b.top);
+        b.bottom *= k;
+        b.top *= k;
+    }
+    return b;
+}
+
 }  // namespace engine

@@ -22,6 +22,10 @@ struct SpriteBorder {
     bool operator==(const SpriteBorder&) const = default;
 };
 
+// The border in world units for a sprite drawn `size` units large: when the size is smaller
+// than the borders, each opposite pair shrinks together so the sprite never turns inside out.
+SpriteBorder BorderInUnits(const SpriteBorder& pixels, float pixelsPerUnit, Vector2 size);
+
 // A region of a texture placed in the world: where its pivot sits and how many texture pixels
 // make one world unit. Its mesh is the rectangle unless overridden with OverrideGeometry.
 // Sprites are assets, shared through std::shared_ptr; a renderer draws the current mesh.

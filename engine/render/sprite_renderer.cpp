@@ -114,19 +114,8 @@ void SpriteRenderer::BuildNineSlice(MeshBuilder& out, bool tiled) {
     const Vector2 drawSize = DrawSize();
     const SpriteBorder& b = s.border();
 
-    // Border sizes in units; when the drawn size is smaller than the borders, they shrink
-    // together so the sprite never turns inside out.
-    float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
-    if (left + right > drawSize.x && left + right > 0) {
-        const float k = drawSize.x / (left + right);
-        left *= k;
-        right *= k;
-    }
-    if (bottom + top > drawSize.y && bottom + top > 0) {
-        const float k = drawSize.y / (bottom + top);
-        bottom *= k;
-        top *= k;
-    }
+    const SpriteBorder units = BorderInUnits(b, ppu, drawSize);
+    const float left = units.left, right = units.right, bottom = units.bottom, top = units.top;
     const Vector2 pivotFraction{s.pivot().x / rect.width, s.pivot().y / rect.height};
     const float x0 = -pivotFraction.x * drawSize.x, y0 = -pivotFraction.y * drawSize.y;
     const float xs[4] = {x0, x0 + left, x0 + drawSize.x - right, x0 + drawSize.x};

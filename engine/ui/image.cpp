@@ -143,18 +143,8 @@ void Image::BuildSliced(UiMesh& mesh) const {
     }
     const Rect r = DrawingRect(false);
     const float ppu = pixelsPerUnit() * pixelsPerUnitMultiplier;
-    float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
-    // A rectangle narrower than its borders shrinks them together rather than turning inside out.
-    if (left + right > r.width && left + right > 0.0f) {
-        const float k = r.width / (left + right);
-        left *= k;
-        right *= k;
-    }
-    if (bottom + top > r.height && bottom + top > 0.0f) {
-        const float k = r.height / (bottom + top);
-        bottom *= k;
-        top *= k;
-    }
+    const SpriteBorder units = BorderInUnits(b, ppu, {r.width, r.height});
+    const float left = units.left, right = units.right, bottom = units.bottom, top = units.top;
     const Rect uv = SpriteUv();
     const Rect& sr = s->rect();
     const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
@@ -178,17 +168,8 @@ void Image::BuildTiled(UiMesh& mesh) const {
     const float ppu = pixelsPerUnit() * pixelsPerUnitMultiplier;
     const Rect& sr = s->rect();
     const Rect uv = SpriteUv();
-    float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
-    if (left + right > r.width && left + right > 0.0f) {
-        const float k = r.width / (left + right);
-        left *= k;
-        right *= k;
-    }
-    if (bottom + top > r.height && bottom + top > 0.0f) {
-        const float k = r.height / (bottom + top);
-        bottom *= k;
-        top *= k;
-    }
+    const SpriteBorder units = BorderInUnits(b, ppu, {r.width, r.height});
+    const float left = units.left, right = units.right, bottom = units.bottom, top = units.top;
     float tileW = (sr.width - b.left - b.right) / ppu, tileH = (sr.height - b.bottom - b.top) / ppu;
     if (!(tileW > 0.0f) || !(tileH > 0.0f)) {
         BuildSliced(mesh);
