@@ -13,6 +13,23 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Moves `i` onto the value of the option at `i`. A missing or empty value is refused, and so is
+// a following option: a forgotten value must not swallow it ("--data-dir --headless" would
+// otherwise keep the player's data in a folder named "--headless" and open a window).
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, std::string& error) {
+    const std::string& option = args[i];
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = option + " needs a value";
+        return false;
+    }
+    if (args[i + 1].starts_with("--")) {
+        error = option + " needs a value, not the option '" + args[i + 1] + "'";
+        return false;
+    }
+    out = args[++i];
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -38,14 +55,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -58,41 +67,41 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--debug-keys") {
             o.debugKeys = true;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
+            if (!TakeValue(args, i, v, error)) return std::nullopt;
             if (!ParseNumber(v, o.frames) || o.frames < 0) {
                 error = "--frames takes a whole number >= 0, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--level") {
-            if (!value(v)) return std::nullopt;
+            if (!TakeValue(args, i, v, error)) return std::nullopt;
             if (!ParseNumber(v, o.level) || o.level < 1) {
                 error = "--level takes a level number >= 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
+            if (!TakeValue(args, i, v, error)) return std::nullopt;
             if (!ParseNumber(v, o.seed)) {
                 error = "--seed takes a whole number, not '" + v + "'";
                 return std::nullopt;
             }
             o.seedGiven = true;
         } else if (a == "--fixed-delta") {
-            if (!value(v)) return std::nullopt;
+            if (!TakeValue(args, i, v, error)) return std::nullopt;
             if (!ParseNumber(v, o.fixedDelta) || !std::isfinite(o.fixedDelta) || o.fixedDelta <= 0 ||
                 o.fixedDelta > 1) {
                 error = "--fixed-delta takes seconds between 0 and 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
+            if (!TakeValue(args, i, o.screenshot, error)) return std::nullopt;
         } else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
+            if (!TakeValue(args, i, o.script, error)) return std::nullopt;
         } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
+            if (!TakeValue(args, i, o.scene, error)) return std::nullopt;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!TakeValue(args, i, o.dataDir, error)) return std::nullopt;
         } else if (a == "--content-dir") {
-            if (!value(o.contentDir)) return std::nullopt;
+            if (!TakeValue(args, i, o.contentDir, error)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

@@ -23,9 +23,12 @@ struct Options {
     std::string script;
     std::string scene;            // start scene name, overrides --level
     std::string contentDir;
+
+    bool operator==(const Options&) const = default;
 };
 
-// Parses argv; on a bad option returns nothing and fills `error` with what to fix.
+// Parses argv; on a bad option returns nothing and fills `error` with what to fix. A value is
+// never empty and never starts with "--", so a forgotten value cannot swallow the next option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
 

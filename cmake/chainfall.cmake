@@ -40,6 +40,14 @@ function(chainfall_test name)
                        ENVIRONMENT "CHAINFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR};CHAINFALL_CONTENT_DIR=${CHAINFALL_CONTENT_DIR}")
 endfunction()
 
+# chainfall_requires_generated_content(test ...)
+# Tests that read this build's generated sprites, sounds or fonts. ctest runs the
+# generated_content_present check before them and, when the content is missing, does not run
+# them and counts them as failed, so such a build can never pass its tests.
+function(chainfall_requires_generated_content)
+  set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED generated_content)
+endfunction()
+
 # chainfall_bench(name SOURCES ... DEPS ...) -> bin/bench_<name>
 function(chainfall_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

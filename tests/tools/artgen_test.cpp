@@ -289,7 +289,7 @@ TEST_F(Artgen, BackgroundsShareOneSizeAndAreOpaque) {
 // The README is how the game's developers find a sprite; one missing from it is as good as lost.
 TEST_F(Artgen, ReadmeListsEverySprite) {
     const char* source = std::getenv("CHAINFALL_SOURCE_DIR");
-    if (!source) GTEST_SKIP() << "CHAINFALL_SOURCE_DIR is set by ctest";
+    ASSERT_NE(source, nullptr) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
     std::string readme = ReadFile(fs::path(source) / "tools" / "artgen" / "README.md");
     ASSERT_FALSE(readme.empty());
     for (const fs::path& png : Pngs()) {

@@ -3,9 +3,9 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/physics/buoyancy_effector_2d.h"
@@ -17,8 +17,9 @@ using namespace testing_support;
 
 namespace {
 
-// The child process run by the cross-process test sets this and prints its hash.
-constexpr const char* kChildVariable = "CHAINFALL_PHYSICS_DETERMINISM_CHILD";
+// The cross-process test runs this binary again with only this test, which is disabled so that
+// a normal run never counts it as a pass of its own.
+constexpr const char* kChildTest = "PhysicsDeterminismChild.DISABLED_PrintsTheHash";
 
 uint64_t Mix(uint64_t hash, float value) {
     uint32_t bits;
@@ -30,9 +31,26 @@ uint64_t Mix(uint64_t hash, float value) {
     return hash;
 }
 
+// Every pose and velocity bit of the bodies.
+uint64_t PoseHash(const std::vector<GameObject*>& movers) {
+    uint64_t hash = 1469598103934665603ull;
+    for (GameObject* go : movers) {
+        Vector3 p = go->transform()->position();
+        auto* rb = go->GetComponent<Rigidbody2D>();
+        hash = Mix(Mix(Mix(hash, p.x), p.y), rb->rotation());
+        hash = Mix(Mix(hash, rb->velocity().x), rb->velocity().y);
+    }
+    return hash;
+}
+
+struct SceneHashes {
+    uint64_t start = 0;  // as placed, before the first step
+    uint64_t end = 0;    // after the run
+};
+
 // A concave outline holding a mix of circles, boxes and concave polygons, some in water,
-// stepped 2,000 times through the frame loop; the hash covers every pose bit.
-uint64_t RunScene() {
+// stepped 2,000 times through the frame loop.
+SceneHashes RunScene() {
     Runtime::Get().Reset();
     Physics2D::ResetSettings();
     Edges("Outline", {{-6, 14}, {-6, 2}, {-3, 0}, {-1, 1.5f}, {1, 0}, {4, 1}, {6, 3}, {6, 14}});
@@ -70,6 +88,8 @@ uint64_t RunScene() {
         }
         movers.push_back(go);
     }
+    SceneHashes hashes;
+    hashes.start = PoseHash(movers);
     for (int frame = 0; frame < 2000; ++frame) {
         // Some code-driven moves mid-run, as the game does when it pulls items out.
         if (frame == 700) movers[5]->transform()->SetPosition({0, 12, 0});
@@ -77,36 +97,31 @@ uint64_t RunScene() {
         if (frame == 1200) movers[17]->SetActive(true);
         Runtime::Get().Frame(0.02f);
     }
-    uint64_t hash = 1469598103934665603ull;
-    for (GameObject* go : movers) {
-        Vector3 p = go->transform()->position();
-        auto* rb = go->GetComponent<Rigidbody2D>();
-        hash = Mix(Mix(Mix(hash, p.x), p.y), rb->rotation());
-        hash = Mix(Mix(hash, rb->velocity().x), rb->velocity().y);
-    }
+    hashes.end = PoseHash(movers);
     Runtime::Get().Reset();
-    return hash;
+    return hashes;
 }
 
-TEST(PhysicsDeterminism, SameSceneTwiceInOneProcessGivesTheSameBits) {
-    if (std::getenv(kChildVariable)) GTEST_SKIP();
-    uint64_t first = RunScene();
-    uint64_t second = RunScene();
-    std::printf("physics hash run 1: %016" PRIx64 "\n", first);
-    std::printf("physics hash run 2: %016" PRIx64 "\n", second);
-    EXPECT_EQ(first, second);
+// Equal hashes alone would also pass if nothing moved at all.
+TEST(PhysicsDeterminism, TheBodiesMoveAndTheSameSceneTwiceInOneProcessEndsOnTheSameBits) {
+    const SceneHashes first = RunScene();
+    const SceneHashes second = RunScene();
+    std::printf("physics hash run 1: %016" PRIx64 "\n", first.end);
+    std::printf("physics hash run 2: %016" PRIx64 "\n", second.end);
+    EXPECT_NE(first.start, first.end) << "the bodies moved during the run";
+    EXPECT_EQ(first.start, second.start);
+    EXPECT_EQ(first.end, second.end);
 }
 
-TEST(PhysicsDeterminism, AnotherProcessGivesTheSameBits) {
-    if (std::getenv(kChildVariable)) GTEST_SKIP();
-    uint64_t here = RunScene();
+TEST(PhysicsDeterminism, AnotherProcessEndsOnTheSameBits) {
+    const uint64_t here = RunScene().end;
     // A fresh process lays memory out differently, so nothing may depend on addresses.
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     self[n] = '\0';
-    std::string command = std::string(kChildVariable) + "=1 '" + self +
-                          "' --gtest_filter=PhysicsDeterminismChild.PrintsTheHash 2>/dev/null";
+    std::string command = std::string("'") + self + "' --gtest_also_run_disabled_tests --gtest_filter=" + kChildTest +
+                          " 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     char line[256];
@@ -116,13 +131,12 @@ TEST(PhysicsDeterminism, AnotherProcessGivesTheSameBits) {
         if (std::sscanf(line, "CHILD HASH %" SCNx64, &there) == 1) found = true;
     int status = pclose(child);
     ASSERT_TRUE(found) << "the child printed no hash (exit status " << status << ")";
+    EXPECT_EQ(status, 0) << "the child run passed";
     std::printf("physics hash here: %016" PRIx64 ", other process: %016" PRIx64 "\n", here, there);
     EXPECT_EQ(here, there);
 }
 
-TEST(PhysicsDeterminismChild, PrintsTheHash) {
-    if (!std::getenv(kChildVariable)) GTEST_SKIP() << "only run as the child of AnotherProcessGivesTheSameBits";
-    std::printf("CHILD HASH %016" PRIx64 "\n", RunScene());
-}
+// Run only by AnotherProcessEndsOnTheSameBits, in a process of its own.
+TEST(PhysicsDeterminismChild, DISABLED_PrintsTheHash) { std::printf("CHILD HASH %016" PRIx64 "\n", RunScene().end); }
 
 }  // namespace

@@ -226,8 +226,9 @@ TEST_F(SoundBaseTest, APlayerOnTheCameraItselfStaysWhereItIs) {
 // silently empty; checked against this build's generated sounds.
 TEST_F(SoundBaseTest, EveryBankFieldFindsItsGeneratedSound) {
     const char* generated = std::getenv("CHAINFALL_CONTENT_DIR");
-    if (!generated || !std::filesystem::exists(std::filesystem::path(generated) / "sounds" / "click.wav"))
-        GTEST_SKIP() << "no generated sounds in this build (build the generated_content target)";
+    ASSERT_TRUE(generated && std::filesystem::exists(std::filesystem::path(generated) / "sounds" / "click.wav"))
+        << "CHAINFALL_CONTENT_DIR must hold this build's generated sounds (ctest sets it; build the "
+           "generated_content target)";
     engine::Resources::SetRoots({generated});
     SoundBase* player = NewPlayer();
     for (const engine::FieldInfo& field : engine::TypeOf<SoundBase>().fields) {

@@ -45,9 +45,10 @@ protected:
         EngineTest::SetUp();
         const char* generated = std::getenv("CHAINFALL_CONTENT_DIR");
         const std::string source = game_test::SourceContentDir();
-        if (source.empty() || !generated ||
-            !std::filesystem::exists(std::filesystem::path(generated) / "sprites" / "item_color1.png"))
-            GTEST_SKIP() << "needs the repository's content and this build's generated sprites and sounds";
+        ASSERT_FALSE(source.empty()) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
+        ASSERT_TRUE(generated && std::filesystem::exists(std::filesystem::path(generated) / "sprites" / "item_color1.png"))
+            << "CHAINFALL_CONTENT_DIR must hold this build's generated sprites and sounds (ctest sets it; build "
+               "the generated_content target)";
         engine::AudioSystem::Start({.headless = true});
         engine::RegisterRenderComponents();
         engine::RegisterUiComponents();

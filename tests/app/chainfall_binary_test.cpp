@@ -1,0 +1,203 @@
+// Runs the real chainfall binary headless, each case in a fresh folder of its own that also
+// holds the player's data, and checks what a person running it would see: exit code, printed
+// text, the saved picture and the stored settings.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/platform/platform.h"
+#include "engine/render/image_codec.h"
+#include "tests/app/program_run.h"
+#include "tests/app/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::ProgramRun;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct PngSize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The size a PNG file declares: its first chunk, IHDR, starts with width and height.
+std::optional<PngSize> ReadPngSize(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    return PngSize{BigEndian32(bytes, 16), BigEndian32(bytes, 20)};
+}
+
+engine::DecodedImage DecodePng(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    auto decoded = engine::DecodeImage(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_TRUE(decoded.ok()) << path << ": " << decoded.error().ToString();
+    return decoded.ok() ? std::move(decoded).value() : engine::DecodedImage{};
+}
+
+size_t DistinctColours(const engine::DecodedImage& image) {
+    std::set<uint32_t> colours;
+    for (const engine::Color32& c : image.pixels)
+        colours.insert(uint32_t{c.r} << 24 | uint32_t{c.g} << 16 | uint32_t{c.b} << 8 | c.a);
+    return colours.size();
+}
+
+class ChainfallBinary : public ::testing::Test {
+protected:
+    ProgramRun Run(std::vector<std::string> args) {
+        return app_test::RunProgram(CHAINFALL_BINARY, std::move(args), folder_.path());
+    }
+    // Headless, keeping settings and the log in this case's data folder.
+    ProgramRun RunHeadless(std::vector<std::string> args, const std::string& dataFolder = "data") {
+        args.insert(args.begin(), {"--headless", "--data-dir", File(dataFolder)});
+        return Run(std::move(args));
+    }
+    std::string File(const std::string& name) const { return (folder_ / name).string(); }
+
+    app_test::TempFolder folder_;
+};
+
+TEST_F(ChainfallBinary, ALevelSavesItsLastFrameAsAPngOfTheWindowSizeAndLogsIntoTheDataFolder) {
+    const ProgramRun run = RunHeadless({"--level", "1", "--frames", "30", "--screenshot", File("level1.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("going back to the map"), std::string::npos) << "level 1 opened: " << run.err;
+
+    const auto size = ReadPngSize(File("level1.png"));
+    ASSERT_TRUE(size) << "a PNG file at the --screenshot path";
+    // The headless surface is as big as the window would be.
+    const engine::PlatformOptions window;
+    EXPECT_EQ(size->width, static_cast<uint32_t>(window.width));
+    EXPECT_EQ(size->height, static_cast<uint32_t>(window.height));
+
+    EXPECT_NE(ReadFile(folder_ / "data" / "chainfall.log").find("saved the last frame"), std::string::npos)
+        << "the log is kept in --data-dir";
+    EXPECT_TRUE(fs::is_empty(folder_ / "home")) << "nothing is written outside --data-dir";
+}
+
+TEST_F(ChainfallBinary, TheMapDrawsAPictureWhileContentWithoutAMapLeavesOnlyTheClearColour) {
+    const ProgramRun map = RunHeadless({"--scene", "map", "--frames", "10", "--screenshot", File("map.png")});
+    ASSERT_EQ(map.exitCode, 0) << map.err;
+    EXPECT_EQ(map.err.find("[error]"), std::string::npos) << map.err;
+    // The map's sky gradient alone has hundreds of shades.
+    EXPECT_GT(DistinctColours(DecodePng(File("map.png"))), 100u);
+
+    fs::create_directory(folder_ / "no-content");
+    const ProgramRun empty =
+        RunHeadless({"--content-dir", File("no-content"), "--frames", "10", "--screenshot", File("empty.png")});
+    ASSERT_EQ(empty.exitCode, 0) << "a missing start scene leaves an empty world, not no game: " << empty.err;
+    EXPECT_NE(empty.err.find("cannot open scene 'map'"), std::string::npos) << empty.err;
+    EXPECT_EQ(DistinctColours(DecodePng(File("empty.png"))), 1u);
+}
+
+TEST_F(ChainfallBinary, AMissingLevelSaysSoAndGoesBackToTheMap) {
+    const ProgramRun missing = RunHeadless({"--level", "999", "--frames", "10", "--screenshot", File("missing.png")});
+    ASSERT_EQ(missing.exitCode, 0) << missing.err;
+    EXPECT_NE(missing.err.find("cannot open scene 'level999'"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("going back to the map"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find("cannot open the map either"), std::string::npos) << missing.err;
+
+    const ProgramRun map = RunHeadless({"--scene", "map", "--frames", "10", "--screenshot", File("map.png")});
+    ASSERT_EQ(map.exitCode, 0) << map.err;
+    const engine::DecodedImage fallback = DecodePng(File("missing.png"));
+    EXPECT_FALSE(fallback.pixels.empty());
+    EXPECT_TRUE(fallback.pixels == DecodePng(File("map.png")).pixels) << "the last frame shows the map";
+}
+
+TEST_F(ChainfallBinary, ACommandLineItCannotFollowExitsWithTwoPrintingTheErrorThenTheUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames", "12x"},
+        {"--bogus"},
+        {"--headless", "--level"},
+        {"--data-dir", "--headless"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front());
+        std::string error;
+        ASSERT_FALSE(app::ParseOptions(args, error));
+        const ProgramRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "chainfall: " + error + "\n\n" + app::UsageText());
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(fs::is_empty(folder_ / "home")) << "nothing ran far enough to keep data";
+}
+
+TEST_F(ChainfallBinary, HelpPrintsTheUsageOnStandardOutputAndExitsWithZero) {
+    const ProgramRun run = Run({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, app::UsageText());
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ChainfallBinary, TheBotIsRefusedWithExitCodeTwoInsteadOfPlayingWithoutIt) {
+    const ProgramRun run = RunHeadless({"--bot", "--level", "1", "--frames", "10"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "chainfall: --bot: the bot is not available in this build\n");
+    EXPECT_EQ(run.out, "") << "no summary is printed for a game that was not played";
+    EXPECT_FALSE(fs::exists(folder_ / "data")) << "the game did not start";
+}
+
+// Level 1's best score as the settings file keeps it, or nothing when there is none.
+std::optional<int> StoredLevelOneScore(const fs::path& dataFolder) {
+    const auto settings = nlohmann::json::parse(ReadFile(dataFolder / "settings.json"), nullptr, false);
+    EXPECT_TRUE(settings.is_object()) << "settings.json holds a JSON object";
+    const nlohmann::json::json_pointer score("/values/Score1/value");
+    if (!settings.is_object() || !settings.contains(score)) return std::nullopt;
+    return settings.at(score).get<int>();
+}
+
+// The script reaches the level through the real input path; 'w' wins only with --debug-keys,
+// and only if the run lasts until the script's time on the headless clock.
+TEST_F(ChainfallBinary, AScriptedWinKeyScoresTheLevelOnlyWithDebugKeysAndWhenTheFramesLastUntilIt) {
+    std::ofstream(folder_ / "win.txt") << "4.0 key w\n";
+    struct Case {
+        std::vector<std::string> options;
+        bool scored;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"--debug-keys", "--fixed-delta", "0.05"}, true, "100 frames of 0.05 s reach the key at 4 s"},
+        {{"--fixed-delta", "0.05"}, false, "without --debug-keys 'w' does nothing"},
+        {{"--debug-keys"}, false, "100 frames of the default 1/60 s end before the key"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string data = "data" + std::to_string(++n);
+        std::vector<std::string> args = {"--level", "1", "--frames", "100", "--script", File("win.txt")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProgramRun run = RunHeadless(args, data);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto score = StoredLevelOneScore(folder_ / data);
+        EXPECT_EQ(score.has_value(), c.scored);
+        if (score) {
+            EXPECT_GT(*score, 0);
+        }
+    }
+}
+
+}  // namespace
