@@ -37,9 +37,9 @@ public:
     template <typename OverAligned = void>
     static void* operator new(std::size_t size, std::align_val_t) {
         static_assert(kNeverPooled<OverAligned>,
-                      "a component type needs more alignment than SmallObjectPool::kAlignment (16 bytes): "
-                      "hold the over-aligned data in a separately allocated member (std::unique_ptr) so "
-                      "the component itself needs no more than 16");
+                      "a component type needs more alignment than SmallObjectPool::kAlignment: hold the "
+                      "over-aligned data in a separately allocated member (std::unique_ptr) so the "
+                      "component itself needs no more");
         return SmallObjectPool::Allocate(size);
     }
 

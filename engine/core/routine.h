@@ -60,9 +60,10 @@ public:
 
     struct promise_type {
         // Routine frames come from the pool, which aligns to SmallObjectPool::kAlignment; the
-        // promise's own alignment is checked below the class. The compiler asks for a frame by
-        // size alone, so a local declared alignas above 16 and kept across a co_await is
-        // misaligned in the frame whatever allocates it: keep such data in a member instead.
+        // promise's own alignment is checked below the class. C++20 asks for a frame by size
+        // alone, and gcc and clang as we build with then place a local declared alignas above 16
+        // that lives across a co_await at a misaligned address whatever allocates the frame:
+        // keep such data in a member instead.
         static void* operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
         static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::Free(p, size); }
 
