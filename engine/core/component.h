@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ public:
     // Components live in size-class pools so the frame loop walks them in memory order.
     static void* operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::Free(p, size); }
+    // A component type aligned above the default new alignment (alignas(32), or a member that is)
+    // is allocated through this overload, which stops the build: pool slots are only
+    // SmallObjectPool::kAlignment-aligned and such a component would be silently misaligned.
+    template <typename OverAligned = void>
+    static void* operator new(std::size_t size, std::align_val_t) {
+        static_assert(kNeverPooled<OverAligned>,
+                      "a component type needs more alignment than SmallObjectPool::kAlignment: hold the "
+                      "over-aligned data in a separately allocated member (std::unique_ptr) so the "
+                      "component itself needs no more");
+        return SmallObjectPool::Allocate(size);
+    }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;

@@ -59,6 +59,11 @@ public:
     enum class WaitKind : uint8_t { None, NextFrame, ScaledTime, RealTime, Fixed, EndOfFrame, Condition, Child, Running };
 
     struct promise_type {
+        // Routine frames come from the pool, which aligns to SmallObjectPool::kAlignment; the
+        // promise's own alignment is checked below the class. C++20 asks for a frame by size
+        // alone, and gcc and clang as we build with then place a local declared alignas above 16
+        // that lives across a co_await at a misaligned address whatever allocates the frame:
+        // keep such data in a member instead.
         static void* operator new(std::size_t size) { return SmallObjectPool::Allocate(size); }
         static void operator delete(void* p, std::size_t size) noexcept { SmallObjectPool::Free(p, size); }
 
@@ -115,5 +120,9 @@ private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };
+
+static_assert(alignof(Routine::promise_type) <= SmallObjectPool::kAlignment,
+              "Routine::promise_type needs more alignment than the pooled routine frames give "
+              "(SmallObjectPool::kAlignment): drop the over-aligned member from the promise");
 
 }  // namespace engine
