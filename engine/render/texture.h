@@ -27,7 +27,7 @@ struct GpuTextureSlot {
     RenderBackend* owner = nullptr;
     std::unique_ptr<BackendTexture> handle;         // the texture as drawn with alpha or additive blending
     std::unique_ptr<BackendTexture> premultiplied;  // a copy with colour times alpha, for multiply and overlay
-    uint32_t version = 0;            // content version the handle holds
+    uint32_t version = 0;                           // content version the handle holds
     uint32_t premultipliedVersion = 0;
 };
 
