@@ -116,7 +116,7 @@ bool GameApp::Start() {
         return false;
     }
     platform_->SetClearColor({0.13f, 0.16f, 0.26f, 1.0f});
-    auto backend = engine::CreateSdlRenderBackend(platform_->nativeRenderer());
+    auto backend = platform_->CreateRenderBackend();
     if (!backend) {
         engine::Log::Error("the platform has no renderer to draw with");
         return false;

@@ -86,7 +86,7 @@ void Prepare() {
         std::fprintf(stderr, "render_frame: %s\n", error.c_str());
         std::exit(1);
     }
-    engine::RenderSystem::Get().SetBackend(engine::CreateSdlRenderBackend(w.platform->nativeRenderer()));
+    engine::RenderSystem::Get().SetBackend(w.platform->CreateRenderBackend());
     const Color tints[4] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.9f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}, {0.9f, 0.8f, 0.3f, 1}};
     for (const Color& c : tints) w.sprites.push_back(LayerSprite(c));
     engine::RandomStream rng(7);
@@ -188,7 +188,7 @@ std::vector<HandBatch> HandBatches() {
     engine::Runtime::Get().Frame(1.0f / 60.0f);
     std::vector<HandBatch> batches;
     for (const auto& d : recorded->draws()) batches.push_back({d.texture, d.blend, d.vertices, d.indices});
-    engine::RenderSystem::Get().SetBackend(engine::CreateSdlRenderBackend(w.platform->nativeRenderer()));
+    engine::RenderSystem::Get().SetBackend(w.platform->CreateRenderBackend());
     engine::Runtime::Get().Reset();
     return batches;
 }

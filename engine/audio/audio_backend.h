@@ -9,9 +9,16 @@ namespace engine {
 
 class AudioClip;
 
-// Where sounds go: the SDL_mixer device, or nowhere (headless, no device). The engine keeps
-// playback state (time, isPlaying, the log) itself, so both behave the same to game code; a
-// backend only makes the sound heard.
+// What a backend made of a clip's bytes to play it (decoded samples, a stream decoder). Each
+// backend derives its own kind and plays only its own.
+class PreparedSound {
+public:
+    virtual ~PreparedSound() = default;
+};
+
+// Where sounds go: the SDL_mixer device (engine/audio/sdl), or nowhere (headless, no device).
+// The engine keeps playback state (time, isPlaying, the log) itself, so both behave the same
+// to game code; a backend only makes the sound heard.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -20,7 +27,7 @@ public:
 
     // Turns a file's bytes into what Play needs (null for a backend that needs nothing).
     // When the bytes cannot be decoded, `reason` says why and the result is null.
-    virtual std::shared_ptr<void> Prepare(std::vector<uint8_t> bytes, bool streaming, std::string& reason) = 0;
+    virtual std::shared_ptr<PreparedSound> Prepare(std::vector<uint8_t> bytes, bool streaming, std::string& reason) = 0;
 
     // Starts a sound and returns its voice (> 0), or 0 when it cannot be heard (every channel
     // busy, a clip prepared for another backend). volume is in [0, 1]; pitch > 0.
@@ -32,8 +39,5 @@ public:
 };
 
 std::unique_ptr<AudioBackend> MakeSilentAudioBackend();
-// Opens the audio device through SDL_mixer; null (and `error` says why) when none opens.
-// A dummy driver (no sound card, CI) counts as none unless `acceptDummyDriver` is set.
-std::unique_ptr<AudioBackend> MakeSdlMixerAudioBackend(int channels, bool acceptDummyDriver, std::string& error);
 
 }  // namespace engine

@@ -74,7 +74,7 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string pa
     clip->samples_ = info->frames;
     clip->streaming_ = type == LoadType::Streaming || (type == LoadType::Auto && clip->length_ >= kStreamingSeconds);
     std::string reason;
-    clip->native_ = AudioSystem::backend().Prepare(std::move(bytes), clip->streaming_, reason);
+    clip->prepared_ = AudioSystem::backend().Prepare(std::move(bytes), clip->streaming_, reason);
     if (!reason.empty()) {
         Log::Error("audio clip {}: {}", who, reason);
         return nullptr;

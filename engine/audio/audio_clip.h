@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class PreparedSound;
+
 // A sound asset: a WAV or Ogg file (content/sounds/...) ready to play on an AudioSource.
 // Short sounds are decoded into memory when loaded; long ones (music) are streamed from their
 // compressed bytes while they play, so a few minutes of music do not cost tens of megabytes.
@@ -36,7 +38,7 @@ public:
     bool streaming() const { return streaming_; }
 
     // Playback data of the audio backend that loaded the clip (empty for the silent one).
-    const std::shared_ptr<void>& native() const { return native_; }
+    const std::shared_ptr<PreparedSound>& prepared() const { return prepared_; }
 
     AudioClip() = default;
 
@@ -51,7 +53,7 @@ private:
     int channels_ = 0;
     int64_t samples_ = 0;
     bool streaming_ = false;
-    std::shared_ptr<void> native_;
+    std::shared_ptr<PreparedSound> prepared_;
 };
 
 }  // namespace engine

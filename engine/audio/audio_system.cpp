@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sdl/sdl_mixer_audio_backend.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"

@@ -9,7 +9,7 @@ class SilentAudioBackend final : public AudioBackend {
 public:
     std::string_view name() const override { return "silent"; }
     bool silent() const override { return true; }
-    std::shared_ptr<void> Prepare(std::vector<uint8_t>, bool, std::string&) override { return nullptr; }
+    std::shared_ptr<PreparedSound> Prepare(std::vector<uint8_t>, bool, std::string&) override { return nullptr; }
     uint32_t Play(const AudioClip&, float, float, bool) override { return ++lastVoice_ ? lastVoice_ : ++lastVoice_; }
     void Stop(uint32_t) override {}
     void SetPaused(uint32_t, bool) override {}

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class RenderBackend;
+
 struct PlatformOptions {
     std::string title = "chainfall";
     int width = 720;   // portrait by default, scaled down to fit the screen
@@ -38,8 +40,9 @@ public:
     virtual void ToggleFullscreen() {}
     // Seconds, monotonic.
     virtual double Now() const = 0;
-    // The SDL renderer behind the window or the headless surface, for the render layer.
-    virtual void* nativeRenderer() const = 0;
+    // A render backend that draws into the window or the headless surface. Null when the
+    // platform cannot draw. The platform must outlive it.
+    virtual std::unique_ptr<RenderBackend> CreateRenderBackend() = 0;
     virtual void StartTextInput() {}
     virtual void StopTextInput() {}
 

@@ -47,9 +47,6 @@ public:
         clears_.clear();
     }
 
-protected:
-    void DestroyHandle(void*) override {}
-
 private:
     int width_;
     int height_;

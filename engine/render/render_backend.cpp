@@ -5,16 +5,15 @@
 namespace engine {
 
 RenderBackend::~RenderBackend() {
-    // A derived backend frees its handles itself; here only the slots are let go, so a texture
-    // that outlives us never points back at a dead backend.
+    // A derived backend frees its handles itself while it still can; here the slots are let
+    // go, so a texture that outlives us never points back at a dead backend.
     for (const Texture* t : textures_) t->gpu() = GpuTextureSlot{};
 }
 
 void RenderBackend::ForgetTexture(const Texture& texture) {
     GpuTextureSlot& slot = texture.gpu();
     if (slot.owner != this) return;
-    if (slot.handle) DestroyHandle(slot.handle);
-    if (slot.premultiplied) DestroyHandle(slot.premultiplied);
+    WillForget(texture);
     slot = GpuTextureSlot{};
     textures_.erase(&texture);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -21,8 +20,8 @@ struct DrawVertex {
     float u, v;
 };
 
-// Where triangles end up: the SDL renderer of the window or the headless surface, or a
-// recorder in tests. The render system sorts, clips and batches; a backend only draws.
+// Where triangles end up: the renderer of the window or the headless surface, or a recorder
+// in tests. The render system sorts, clips and batches; a backend only draws.
 class RenderBackend {
 public:
     RenderBackend() = default;
@@ -51,13 +50,11 @@ protected:
     void Adopt(const Texture& texture);
     // Frees every texture handle; derived destructors call this while they can still free.
     void ForgetAllTextures();
-    virtual void DestroyHandle(void* handle) = 0;
+    // Called just before the texture's handles are freed, so a backend can stop using them.
+    virtual void WillForget(const Texture& /*texture*/) {}
 
 private:
     std::unordered_set<const Texture*> textures_;
 };
-
-// The backend over an SDL_Renderer (the platform's nativeRenderer()).
-std::unique_ptr<RenderBackend> CreateSdlRenderBackend(void* sdlRenderer);
 
 }  // namespace engine

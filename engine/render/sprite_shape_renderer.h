@@ -30,8 +30,8 @@ private:
     Ref<SpriteShapeController> controller_;
     // What the cached mesh was made from.
     Spline madeFrom_;
-    const void* madeEdge_ = nullptr;
-    const void* madeFill_ = nullptr;
+    const Sprite* madeEdge_ = nullptr;
+    const Texture* madeFill_ = nullptr;
     uint32_t madeEdgeVersion_ = 0;
     uint32_t madeFillVersion_ = 0;
     float madeEdgeHeight_ = -1.0f, madeEdgeOffset_ = 0.0f, madeFillPpu_ = 0.0f;

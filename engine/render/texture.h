@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/serial/reflect.h"
@@ -13,13 +14,20 @@ enum class FilterMode { Point, Bilinear };
 // this by cutting geometry at texture edges, so both behave the same on every backend.
 enum class TextureWrapMode { Clamp, Repeat };
 
+// What a render backend made of a texture on its side: each backend derives its own kind, and
+// only the backend that made one looks inside. Destroying it frees the backend's copy.
+class BackendTexture {
+public:
+    virtual ~BackendTexture() = default;
+};
+
 // Where a texture lives on the backend that drew it last. Engine-internal: only render
 // backends read or write it.
 struct GpuTextureSlot {
     RenderBackend* owner = nullptr;
-    void* handle = nullptr;          // the texture as drawn with alpha or additive blending
-    void* premultiplied = nullptr;   // a copy with colour times alpha, for multiply and overlay
-    uint32_t version = 0;            // content version the handle holds
+    std::unique_ptr<BackendTexture> handle;         // the texture as drawn with alpha or additive blending
+    std::unique_ptr<BackendTexture> premultiplied;  // a copy with colour times alpha, for multiply and overlay
+    uint32_t version = 0;                           // content version the handle holds
     uint32_t premultipliedVersion = 0;
 };
 

@@ -1,14 +1,12 @@
 #include "engine/ui/font.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/serial/resources.h"
+#include "engine/ui/sdl/sdl_ttf_rasterizer.h"
 
 namespace engine {
 namespace {
@@ -18,41 +16,27 @@ constexpr int kMaxPixelSize = 512;
 constexpr int kMaxAtlasSize = 4096;
 constexpr int kPadding = 1;
 
-bool EnsureTtf() {
-    if (TTF_WasInit()) return true;
-    if (TTF_Init() != 0) {
-        Log::Error("text: the font library did not start: {}", TTF_GetError());
-        return false;
-    }
-    return true;
-}
-
-TTF_Font* Native(void* p) { return static_cast<TTF_Font*>(p); }
-
 }  // namespace
 
 // --- faces ----------------------------------------------------------------------------------
 
-FontFace::FontFace(void* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
-    TTF_Font* f = Native(font_);
-    ascent_ = static_cast<float>(TTF_FontAscent(f));
-    descent_ = static_cast<float>(TTF_FontDescent(f));
-    lineHeight_ = static_cast<float>(TTF_FontLineSkip(f));
+FontFace::FontFace(std::unique_ptr<FontRasterizer> rasterizer, int pixelSize)
+    : rasterizer_(std::move(rasterizer)), pixelSize_(pixelSize) {
+    ascent_ = static_cast<float>(rasterizer_->ascent());
+    descent_ = static_cast<float>(rasterizer_->descent());
+    lineHeight_ = static_cast<float>(rasterizer_->lineHeight());
     coverage_.assign(static_cast<size_t>(atlasW_) * static_cast<size_t>(atlasH_), 0);
 }
 
-FontFace::~FontFace() {
-    if (font_) TTF_CloseFont(Native(font_));
-}
+FontFace::~FontFace() = default;
 
 char32_t FontFace::Resolve(char32_t c) {
     if (auto it = resolved_.find(c); it != resolved_.end()) return it->second;
     char32_t use = c;
-    TTF_Font* f = Native(font_);
     if (c == U'\t') {
         use = U' ';
-    } else if (!TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) {
-        use = TTF_GlyphIsProvided32(f, 0xFFFD) ? U'\uFFFD' : U'?';
+    } else if (!rasterizer_->HasGlyph(c)) {
+        use = rasterizer_->HasGlyph(U'\uFFFD') ? U'\uFFFD' : U'?';
     }
     resolved_[c] = use;
     return use;
@@ -61,9 +45,7 @@ char32_t FontFace::Resolve(char32_t c) {
 float FontFace::Advance(char32_t c) {
     c = Resolve(c);
     if (auto it = advances_.find(c); it != advances_.end()) return it->second;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(Native(font_), static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
-    const float a = static_cast<float>(advance);
+    const float a = static_cast<float>(rasterizer_->Advance(c));
     advances_[c] = a;
     return a;
 }
@@ -92,49 +74,43 @@ const GlyphInfo& FontFace::Glyph(char32_t c) {
     c = Resolve(c);
     if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
     GlyphInfo info;
-    TTF_Font* f = Native(font_);
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(f, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
-    SDL_Surface* rendered = c == U' ' ? nullptr : TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
-    SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (rendered) SDL_FreeSurface(rendered);
-    if (rgba) {
-        // The glyph is drawn with its pen position at x = max(0, -minx) and its baseline at the
-        // font's ascent from the top; keep only the rows and columns with ink.
-        const auto* px = static_cast<const uint8_t*>(rgba->pixels);
-        int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
-        for (int y = 0; y < rgba->h; ++y)
-            for (int x = 0; x < rgba->w; ++x)
-                if (px[y * rgba->pitch + x * 4 + 3] > 0) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        if (x1 >= x0 && y1 >= y0) {
-            const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-            int ax = 0, ay = 0;
-            if (Pack(w, h, ax, ay)) {
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                        coverage_[static_cast<size_t>(ay + y) * static_cast<size_t>(atlasW_) + static_cast<size_t>(ax + x)] =
-                            px[(y0 + y) * rgba->pitch + (x0 + x) * 4 + 3];
-                const int penX = std::max(0, -minx);
-                info.atlasX = ax;
-                info.atlasY = ay;
-                info.width = w;
-                info.height = h;
-                info.left = static_cast<float>(x0 - penX);
-                info.top = ascent_ - static_cast<float>(y0);
-                dirty_ = true;
-            } else if (!full_) {
-                full_ = true;
-                Log::Warning("text: the {}px glyph atlas is full; further new characters are not drawn", pixelSize_);
-            }
-        }
-        SDL_FreeSurface(rgba);
-    }
+    GlyphBitmap bitmap;
+    if (c != U' ' && rasterizer_->Draw(c, bitmap)) PlaceInAtlas(bitmap, info);
     return glyphs_.emplace(c, info).first->second;
+}
+
+void FontFace::PlaceInAtlas(const GlyphBitmap& bitmap, GlyphInfo& info) {
+    const auto coverageAt = [&bitmap](int x, int y) {
+        return bitmap.coverage[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x)];
+    };
+    int x0 = bitmap.width, y0 = bitmap.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            if (coverageAt(x, y) > 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < x0 || y1 < y0) return;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    int ax = 0, ay = 0;
+    if (!Pack(w, h, ax, ay)) {
+        if (!full_) Log::Warning("text: the {}px glyph atlas is full; further new characters are not drawn", pixelSize_);
+        full_ = true;
+        return;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            coverage_[static_cast<size_t>(ay + y) * static_cast<size_t>(atlasW_) + static_cast<size_t>(ax + x)] =
+                coverageAt(x0 + x, y0 + y);
+    info.atlasX = ax;
+    info.atlasY = ay;
+    info.width = w;
+    info.height = h;
+    info.left = static_cast<float>(x0 - bitmap.penX);
+    info.top = static_cast<float>(bitmap.baselineY) - static_cast<float>(y0);
+    dirty_ = true;
 }
 
 const std::shared_ptr<Texture2D>& FontFace::atlas() {
@@ -207,22 +183,14 @@ FontFace* Font::Face(int pixelSize, FontStyle style) {
     if (pixelSize < kMinPixelSize || pixelSize > kMaxPixelSize || failed_) return nullptr;
     const auto key = std::make_pair(pixelSize, static_cast<int>(style));
     if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
-    if (!EnsureTtf()) {
+    std::string error;
+    auto rasterizer = OpenSdlTtfRasterizer(data_, pixelSize, style, error);
+    if (!rasterizer) {
+        Log::Error("text: cannot open {} at {}px: {}", file_, pixelSize, error);
         failed_ = true;
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (!f) {
-        Log::Error("text: cannot open {} at {}px: {}", file_, pixelSize, TTF_GetError());
-        failed_ = true;
-        return nullptr;
-    }
-    int ttfStyle = TTF_STYLE_NORMAL;
-    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_BOLD;
-    if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_ITALIC;
-    TTF_SetFontStyle(f, ttfStyle);
-    auto face = std::unique_ptr<FontFace>(new FontFace(f, pixelSize));
+    auto face = std::unique_ptr<FontFace>(new FontFace(std::move(rasterizer), pixelSize));
     FontFace* raw = face.get();
     faces_.emplace(key, std::move(face));
     return raw;

@@ -10,6 +10,7 @@
 #include "engine/core/result.h"
 #include "engine/render/texture_2d.h"
 #include "engine/serial/reflect.h"
+#include "engine/ui/font_rasterizer.h"
 
 namespace engine {
 
@@ -24,8 +25,8 @@ struct GlyphInfo {
 };
 
 // One font at one pixel size and style: metrics, and a glyph atlas texture (white, with the
-// coverage in alpha, so vertex colours tint it) that glyphs are drawn into as they are first
-// needed. Texts of the same font and size share it.
+// coverage in alpha, so vertex colours tint it) that glyphs are drawn into by its rasteriser
+// as they are first needed. Texts of the same font and size share it.
 class FontFace {
 public:
     ~FontFace();
@@ -49,10 +50,12 @@ public:
 
 private:
     friend class Font;
-    FontFace(void* font, int pixelSize);
+    FontFace(std::unique_ptr<FontRasterizer> rasterizer, int pixelSize);
     bool Pack(int w, int h, int& x, int& y);
+    // Keeps the inked part of a drawn glyph: its place in the atlas and on the baseline.
+    void PlaceInAtlas(const GlyphBitmap& bitmap, GlyphInfo& info);
 
-    void* font_;  // TTF_Font
+    std::unique_ptr<FontRasterizer> rasterizer_;
     int pixelSize_;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
     std::unordered_map<char32_t, char32_t> resolved_;
@@ -67,7 +70,8 @@ private:
 };
 
 // A TrueType font file. Faces are opened from the bytes in memory on first use, one per pixel
-// size and style. Loaded through Resources ("fonts/DejaVuSans" finds fonts/DejaVuSans.ttf).
+// size and style, and rasterised by SDL_ttf (engine/ui/sdl). Loaded through Resources
+// ("fonts/DejaVuSans" finds fonts/DejaVuSans.ttf).
 class Font {
 public:
     static std::shared_ptr<Font> FromFile(const std::string& path, Error& err);
@@ -83,7 +87,7 @@ public:
     FontFace* Face(int pixelSize, FontStyle style);
 
 private:
-    std::vector<uint8_t> data_;
+    std::vector<uint8_t> data_;  // read by the faces' rasterisers, so declared before the faces
     std::string file_;
     std::map<std::pair<int, int>, std::unique_ptr<FontFace>> faces_;
     bool failed_ = false;

@@ -59,7 +59,7 @@ public:
 private:
     struct Key {
         std::string text;
-        const void* font = nullptr;
+        const Font* font = nullptr;
         FontStyle style = FontStyle::Normal;
         int size = 0, minSize = 0, maxSize = 0;
         float scale = 0, lineSpacing = 0;

@@ -1,3 +1,5 @@
+#include "engine/render/sdl/sdl_render_backend.h"
+
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/render/render_backend.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture_2d.h"
 
@@ -28,6 +29,25 @@ SDL_BlendMode SdlBlend(BlendMode mode) {
         case BlendMode::Alpha:
         default: return SDL_BLENDMODE_BLEND;
     }
+}
+
+// A texture on the SDL renderer; freed with its slot.
+class SdlTexture final : public BackendTexture {
+public:
+    explicit SdlTexture(SDL_Texture* texture) : texture_(texture) {}
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+    ~SdlTexture() override { SDL_DestroyTexture(texture_); }
+
+    SDL_Texture* get() const { return texture_; }
+
+private:
+    SDL_Texture* texture_;
+};
+
+// The SDL texture in a slot this backend filled (Adopt makes sure no other backend did).
+SDL_Texture* Native(const std::unique_ptr<BackendTexture>& handle) {
+    return handle ? static_cast<const SdlTexture&>(*handle).get() : nullptr;
 }
 
 bool WholeTexel(float uv, int size) {
@@ -164,12 +184,13 @@ public:
     }
 
 protected:
-    void DestroyHandle(void* handle) override {
-        if (handle == CurrentNativeTarget()) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            target_ = nullptr;
-        }
-        SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+    // Asks SDL rather than looking at target_: a render texture being destroyed is only a
+    // Texture by now.
+    void WillForget(const Texture& texture) override {
+        SDL_Texture* native = Native(texture.gpu().handle);
+        if (!native || SDL_GetRenderTarget(renderer_) != native) return;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        target_ = nullptr;
     }
 
 private:
@@ -254,8 +275,6 @@ private:
         indices = splitIndices_.data();
     }
 
-    void* CurrentNativeTarget() const { return target_ ? target_->gpu().handle : nullptr; }
-
     SDL_Texture* PrepareTarget(const RenderTexture& target) {
         Adopt(target);
         GpuTextureSlot& slot = target.gpu();
@@ -267,14 +286,14 @@ private:
                            SDL_GetError());
                 return nullptr;
             }
-            slot.handle = t;
+            slot.handle = std::make_unique<SdlTexture>(t);
             // A new target starts transparent, whatever the driver gave us.
             SDL_Texture* old = SDL_GetRenderTarget(renderer_);
             SDL_SetRenderTarget(renderer_, t);
             Clear(Color::clear());
             SDL_SetRenderTarget(renderer_, old);
         }
-        return static_cast<SDL_Texture*>(slot.handle);
+        return Native(slot.handle);
     }
 
     SDL_Texture* Prepare(const Texture& texture, BlendMode blend) {
@@ -289,22 +308,22 @@ private:
         Adopt(texture);
         GpuTextureSlot& slot = texture.gpu();
         const bool premultiply = blend == BlendMode::Multiply || blend == BlendMode::Overlay;
-        void*& handle = premultiply ? slot.premultiplied : slot.handle;
+        std::unique_ptr<BackendTexture>& handle = premultiply ? slot.premultiplied : slot.handle;
         uint32_t& version = premultiply ? slot.premultipliedVersion : slot.version;
-        if (handle && version == texture.contentVersion()) return static_cast<SDL_Texture*>(handle);
-        auto* native = static_cast<SDL_Texture*>(handle);
+        SDL_Texture* native = Native(handle);
+        if (native && version == texture.contentVersion()) return native;
         int w = 0, h = 0;
         if (native) SDL_QueryTexture(native, nullptr, nullptr, &w, &h);
         if (!native || w != texture.width() || h != texture.height()) {
-            if (native) SDL_DestroyTexture(native);
+            handle.reset();
             native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
                                        texture.height());
-            handle = native;
             if (!native) {
                 Log::Error("renderer: could not create a {}x{} texture: {}", texture.width(), texture.height(),
                            SDL_GetError());
                 return nullptr;
             }
+            handle = std::make_unique<SdlTexture>(native);
         }
         Upload(native, t2d, premultiply);
         version = texture.contentVersion();
@@ -346,9 +365,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateSdlRenderBackend(void* sdlRenderer) {
-    if (!sdlRenderer) return nullptr;
-    return std::make_unique<SdlRenderBackend>(static_cast<SDL_Renderer*>(sdlRenderer));
+std::unique_ptr<RenderBackend> CreateSdlRenderBackend(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    return std::make_unique<SdlRenderBackend>(renderer);
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ public:
     explicit RecordingBackend(std::map<uint32_t, DeviceVoice>& voices) : voices_(voices) {}
     std::string_view name() const override { return "recording"; }
     bool silent() const override { return false; }
-    std::shared_ptr<void> Prepare(std::vector<uint8_t>, bool, std::string&) override { return nullptr; }
+    std::shared_ptr<PreparedSound> Prepare(std::vector<uint8_t>, bool, std::string&) override { return nullptr; }
     uint32_t Play(const AudioClip&, float volume, float pitch, bool loop) override {
         voices_[++last_] = DeviceVoice{volume, pitch, loop, false, false};
         return last_;

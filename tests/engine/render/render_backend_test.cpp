@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/render_texture.h"
 #include "tests/engine/render/render_test_support.h"
 
 using namespace engine;
@@ -24,6 +25,22 @@ protected:
         for (Color32 p : pixels) lit += p.r > 0 ? 1 : 0;
         return lit;
     }
+
+    // Two triangles over the whole screen, showing all of `texture`.
+    static void DrawFullScreen(RenderBackend& backend, const Texture* texture, int width, int height) {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const DrawVertex vertices[] = {{0, 0, 255, 255, 255, 255, 0, 0}, {w, 0, 255, 255, 255, 255, 1, 0},
+                                       {w, h, 255, 255, 255, 255, 1, 1}, {0, h, 255, 255, 255, 255, 0, 1}};
+        const int indices[] = {0, 1, 2, 0, 2, 3};
+        backend.DrawTriangles(texture, BlendMode::Alpha, vertices, 4, indices, 6);
+    }
+
+    static Color32 ScreenPixel(RenderBackend& backend) {
+        std::vector<Color32> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(backend.ReadPixels(nullptr, pixels, w, h));
+        return pixels.empty() ? Color32{} : pixels[pixels.size() / 2];
+    }
 };
 
 TEST_F(SoftwareBackendTest, AFlatTriangleSharingTwoCornersWithTheOneBeforeItDoesNotHideIt) {
@@ -42,6 +59,57 @@ TEST_F(SoftwareBackendTest, AFlatTriangleSharingTwoCornersWithTheOneBeforeItDoes
         ASSERT_GT(alone, 500);
         EXPECT_EQ(LitPixels(t, vertices, withFlat), alone);
     }
+}
+
+TEST_F(SoftwareBackendTest, ATargetReleasedWhileDrawnIntoSendsDrawingBackToTheScreen) {
+    UseSoftwareSurface(16, 16);
+    RenderBackend& backend = *RenderSystem::Get().backend();
+    auto target = RenderTexture::Create(8, 8);
+    backend.SetTarget(target.get());
+    ASSERT_EQ(backend.target(), target.get());
+    target->Release();
+    EXPECT_EQ(backend.target(), nullptr);
+    backend.Clear(Color::green());
+    EXPECT_EQ(ScreenPixel(backend).g, 255) << "the clear reached the screen";
+
+    // Drawn into again, the target is made anew, cleared to transparent.
+    backend.SetTarget(target.get());
+    ASSERT_EQ(backend.target(), target.get());
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend.ReadPixels(target.get(), pixels, w, h));
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(pixels[0].a, 0);
+
+    // Destroying the current target must not leave the backend drawing into it either.
+    backend.SetTarget(target.get());
+    target.reset();
+    EXPECT_EQ(backend.target(), nullptr);
+    backend.Clear(Color::blue());
+    EXPECT_EQ(ScreenPixel(backend).b, 255);
+}
+
+TEST_F(SoftwareBackendTest, ATextureOutlivesItsBackendAndIsUploadedAgainByTheNext) {
+    UseSoftwareSurface(16, 16);
+    auto texture = Texture2D::Create(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, Color::red());
+    texture->Apply();
+    DrawFullScreen(*RenderSystem::Get().backend(), texture.get(), 16, 16);
+    EXPECT_EQ(ScreenPixel(*RenderSystem::Get().backend()).r, 255);
+
+    // The first backend goes; the texture is left with nothing of it.
+    RenderSystem::Get().SetBackend(platform_->CreateRenderBackend());
+    RenderBackend& next = *RenderSystem::Get().backend();
+    next.Clear(Color::black());
+    DrawFullScreen(next, texture.get(), 16, 16);
+    const Color32 drawn = ScreenPixel(next);
+    EXPECT_EQ(drawn.r, 255);
+    EXPECT_EQ(drawn.g, 0);
+
+    // And the texture may outlive this one too, then go.
+    RenderSystem::Get().SetBackend(nullptr);
+    texture.reset();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
         std::string error;
         platform_ = engine::Platform::Create(options, error);
         ASSERT_TRUE(platform_) << error;
-        engine::RenderSystem::Get().SetBackend(engine::CreateSdlRenderBackend(platform_->nativeRenderer()));
+        engine::RenderSystem::Get().SetBackend(platform_->CreateRenderBackend());
     }
 
     // A main camera at (x, y) showing `halfHeight` world units above and below.

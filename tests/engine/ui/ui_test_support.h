@@ -67,7 +67,7 @@ public:
         std::string error;
         platform_ = engine::Platform::Create(options, error);
         ASSERT_TRUE(platform_) << error;
-        engine::RenderSystem::Get().SetBackend(engine::CreateSdlRenderBackend(platform_->nativeRenderer()));
+        engine::RenderSystem::Get().SetBackend(platform_->CreateRenderBackend());
     }
 
     // An overlay canvas whose UI units are screen pixels (its reference size is the screen's).

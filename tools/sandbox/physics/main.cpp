@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("{}", error);
         return 1;
     }
-    engine::RenderSystem::Get().SetBackend(engine::CreateSdlRenderBackend(platform->nativeRenderer()));
+    engine::RenderSystem::Get().SetBackend(platform->CreateRenderBackend());
     BuildScene(headless);
 
     std::vector<engine::PlatformEvent> events;

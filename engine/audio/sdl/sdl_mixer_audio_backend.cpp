@@ -1,4 +1,6 @@
-// The only file that talks to SDL_mixer: the rest of the engine sees an AudioBackend.
+// The rest of the engine sees an AudioBackend; SDL_mixer stays in this folder.
+#include "engine/audio/sdl/sdl_mixer_audio_backend.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -8,15 +10,15 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/sdl/pitched_chunk.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
 // The device is opened in one fixed format and SDL converts to whatever the hardware wants,
-// so every decoded chunk has this layout and can be resampled for pitch.
+// so every decoded chunk has this layout and can be resampled for pitch (see pitched_chunk.h).
 constexpr int kFrequency = 44100;
 constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kDeviceChannels = 2;
@@ -28,13 +30,13 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 // A clip's decoded sound (or, for a streamed clip, its compressed bytes and the music decoder
 // over them). The backend frees these itself before it closes the device, so a clip that
 // outlives the device holds an empty shell rather than a handle into a closed mixer.
-struct MixerClip {
+struct MixerClip final : PreparedSound {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     std::vector<uint8_t> bytes;           // a streamed clip is decoded from here while it plays
     std::map<int, Mix_Chunk*> pitched;    // resampled copies by pitch in hundredths
 
-    ~MixerClip() { Release(); }
+    ~MixerClip() override { Release(); }
     void Release() {
         for (auto& [key, c] : pitched) Mix_FreeChunk(c);
         pitched.clear();
@@ -45,39 +47,6 @@ struct MixerClip {
         bytes.clear();
     }
 };
-
-// SDL_mixer has no pitch control; the game changes pitch rarely, so a pitched sound is a
-// linearly resampled copy of the chunk, made once per clip and pitch step.
-Mix_Chunk* Resample(const Mix_Chunk& source, float pitch) {
-    const auto* in = reinterpret_cast<const int16_t*>(source.abuf);
-    const size_t inFrames = source.alen / (sizeof(int16_t) * kDeviceChannels);
-    if (inFrames < 2) return nullptr;
-    const size_t outFrames = static_cast<size_t>(static_cast<double>(inFrames - 1) / pitch) + 1;
-    const size_t bytes = outFrames * sizeof(int16_t) * kDeviceChannels;
-    auto* out = static_cast<int16_t*>(SDL_malloc(bytes));
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    if (!out || !chunk) {
-        SDL_free(out);
-        SDL_free(chunk);
-        return nullptr;
-    }
-    for (size_t i = 0; i < outFrames; ++i) {
-        double at = static_cast<double>(i) * pitch;
-        size_t i0 = std::min(static_cast<size_t>(at), inFrames - 1);
-        size_t i1 = std::min(i0 + 1, inFrames - 1);
-        double f = at - static_cast<double>(i0);
-        for (int c = 0; c < kDeviceChannels; ++c) {
-            double a = in[i0 * kDeviceChannels + c], b = in[i1 * kDeviceChannels + c];
-            out[i * kDeviceChannels + c] = static_cast<int16_t>(std::lround(a + (b - a) * f));
-        }
-    }
-    // Marked as allocated so Mix_FreeChunk releases the buffer with SDL_free.
-    chunk->allocated = 1;
-    chunk->abuf = reinterpret_cast<Uint8*>(out);
-    chunk->alen = static_cast<Uint32>(bytes);
-    chunk->volume = MIX_MAX_VOLUME;
-    return chunk;
-}
 
 class SdlMixerAudioBackend final : public AudioBackend {
 public:
@@ -121,7 +90,7 @@ public:
     std::string_view name() const override { return driver_ == "dummy" ? "sdl_mixer (dummy driver)" : "sdl_mixer"; }
     bool silent() const override { return false; }
 
-    std::shared_ptr<void> Prepare(std::vector<uint8_t> bytes, bool streaming, std::string& reason) override {
+    std::shared_ptr<PreparedSound> Prepare(std::vector<uint8_t> bytes, bool streaming, std::string& reason) override {
         std::erase_if(clips_, [](const std::weak_ptr<MixerClip>& w) { return w.expired(); });
         auto clip = std::make_shared<MixerClip>();
         if (streaming) {
@@ -145,7 +114,7 @@ public:
     }
 
     uint32_t Play(const AudioClip& clip, float volume, float pitch, bool loop) override {
-        auto* data = static_cast<MixerClip*>(clip.native().get());
+        auto* data = dynamic_cast<MixerClip*>(clip.prepared().get());
         if (!data) return 0;
         if (data->music) {
             // Streams ignore pitch: music always plays at its own speed.
@@ -231,7 +200,8 @@ private:
         if (key == 100 || key <= 0) return data.chunk;
         auto it = data.pitched.find(key);
         if (it != data.pitched.end()) return it->second;
-        Mix_Chunk* c = Resample(*data.chunk, static_cast<float>(key) / 100.0f);
+        // The game changes pitch rarely: one copy per clip and pitch step is made and kept.
+        Mix_Chunk* c = MakePitchedChunk(*data.chunk, kDeviceChannels, static_cast<float>(key) / 100.0f);
         if (!c) return data.chunk;
         // A pitch that varies per play must not pile up copies; dropping one stops it if it
         // still plays, which at worst cuts a rare sound short.

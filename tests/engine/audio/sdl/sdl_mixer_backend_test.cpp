@@ -49,15 +49,17 @@ TEST_F(SdlMixerBackendTest, TheDummyDriverCountsAsNoDeviceUnlessAccepted) {
     EXPECT_EQ(AudioSystem::backendName(), "sdl_mixer (dummy driver)");
 }
 
-TEST_F(SdlMixerBackendTest, DecodesPlaysPitchesStreamsAndClosesWithClipsStillAlive) {
+// What pitch does to the sound itself is checked on the resampled copies (pitched_chunk_test);
+// here a pitched source only has to play through the device like any other.
+TEST_F(SdlMixerBackendTest, DecodesPlaysStreamsAndClosesWithClipsStillAlive) {
     AudioSystem::Start({.channels = 4, .acceptDummyDriver = true});
     ASSERT_FALSE(AudioSystem::silent());
     auto tone = AudioClip::FromPcm16("tone", Tone(4410, 1), 1, 22050);
     auto theme = AudioClip::FromPcm16("theme", Tone(22050, 2), 2, 22050, AudioClip::LoadType::Streaming);
     ASSERT_NE(tone, nullptr);
     ASSERT_NE(theme, nullptr);
-    EXPECT_NE(tone->native(), nullptr) << "decoded for the device";
-    EXPECT_NE(theme->native(), nullptr);
+    EXPECT_NE(tone->prepared(), nullptr) << "decoded for the device";
+    EXPECT_NE(theme->prepared(), nullptr);
 
     AudioSource* effects = GameObject::Create("Effects")->AddComponent<AudioSource>();
     AudioSource* music = GameObject::Create("Music")->AddComponent<AudioSource>();
