@@ -1,7 +1,7 @@
 # Shared build rules for chainfall's own code: every library, program and test goes through
 # these functions so warnings, reproducible floating point and test timeouts stay uniform.
 
-set(CHAINFALL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+set(CHAINFALL_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror -Wno-missing-field-initializers)
 set(CHAINFALL_TEST_TIMEOUT 120 CACHE STRING "Seconds before ctest kills a test")
 
 function(chainfall_target_defaults target)

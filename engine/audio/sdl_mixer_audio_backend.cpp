@@ -66,7 +66,7 @@ Mix_Chunk* Resample(const Mix_Chunk& source, float pitch) {
         size_t i0 = std::min(static_cast<size_t>(at), inFrames - 1);
         size_t i1 = std::min(i0 + 1, inFrames - 1);
         double f = at - static_cast<double>(i0);
-        for (int c = 0; c < kDeviceChannels; ++c) {
+        for (size_t c = 0; c < kDeviceChannels; ++c) {
             double a = in[i0 * kDeviceChannels + c], b = in[i1 * kDeviceChannels + c];
             out[i * kDeviceChannels + c] = static_cast<int16_t>(std::lround(a + (b - a) * f));
         }
