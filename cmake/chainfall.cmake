@@ -64,12 +64,15 @@ function(chainfall_tests_in_folder prefix)
   endforeach()
 endfunction()
 
-# add_subdirectory for each listed folder that has a CMakeLists.txt yet.
+# add_subdirectory for each listed folder. A listed folder without a CMakeLists.txt stops the
+# configure: skipping it would leave its code and tests out of the build without a word.
 function(chainfall_add_folders)
   foreach(folder ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
-      add_subdirectory(${folder})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      file(RELATIVE_PATH listed_from ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+      message(FATAL_ERROR "chainfall_add_folders: ${listed_from} is listed but has no CMakeLists.txt")
     endif()
+    add_subdirectory(${folder})
   endforeach()
 endfunction()
 
