@@ -36,16 +36,17 @@ std::function<void(engine::Transform*)>& UserInterfaceHook() {
 // layers read clearly in a screenshot.
 std::shared_ptr<engine::Sprite> RoundItem(Color body, int size = 128) {
     auto t = engine::Texture2D::Create(size, size);
-    const float r = size * 0.46f, cx = size * 0.5f, cy = size * 0.5f;
+    const float side = static_cast<float>(size);
+    const float r = side * 0.46f, cx = side * 0.5f, cy = side * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
             const float d = std::sqrt(dx * dx + dy * dy);
             const float coverage = engine::Mathf::Clamp01(r - d + 0.5f);
             const float rim = engine::Mathf::Clamp01((d - (r - 9.0f)) / 3.0f);
             Color c = Color::Lerp(body, body * 0.45f, rim);
-            const float hx = dx + size * 0.14f, hy = dy - size * 0.16f;
-            const float gloss = engine::Mathf::Clamp01(1.0f - std::sqrt(hx * hx + hy * hy) / (size * 0.2f));
+            const float hx = dx + side * 0.14f, hy = dy - side * 0.16f;
+            const float gloss = engine::Mathf::Clamp01(1.0f - std::sqrt(hx * hx + hy * hy) / (side * 0.2f));
             c = Color::Lerp(c, Color::white(), gloss * 0.55f);
             c.a = coverage;
             t->SetPixel(x, y, c);
@@ -197,8 +198,8 @@ void BuildDemoScene() {
     std::vector<Vector3> chain;
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 5; ++col) {
-            const float x = -2.2f + col * 1.1f + (row % 2) * 0.3f;
-            const float y = -4.0f + row * 0.95f;
+            const float x = -2.2f + static_cast<float>(col) * 1.1f + static_cast<float>(row % 2) * 0.3f;
+            const float y = -4.0f + static_cast<float>(row) * 0.95f;
             const int kind = (row * 2 + col) % 5;
             Item(root, "item", items[kind], {x, y, 0}, layers[(row + col) % 3], 10 - col, 1.15f);
             if (kind == 0) chain.push_back({x, y, 0});

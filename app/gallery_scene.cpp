@@ -286,7 +286,7 @@ engine::Transform* BuildGalleryScene() {
     for (size_t i = 0; i < listed.sprites.size(); ++i) {
         const int column = static_cast<int>(i % kColumns);
         if (i > 0 && column == 0) y += kCellHeight;
-        AddSpriteCell(content, listed.sprites[i], kMargin + column * kCellWidth + 2, y);
+        AddSpriteCell(content, listed.sprites[i], kMargin + static_cast<float>(column) * kCellWidth + 2, y);
     }
     if (!listed.sprites.empty()) y += kCellHeight;
     y += kMargin;
@@ -295,7 +295,7 @@ engine::Transform* BuildGalleryScene() {
     for (size_t i = 0; i < listed.sounds.size(); ++i) {
         const int column = static_cast<int>(i % kSoundColumns);
         if (i > 0 && column == 0) y += kSoundHeight;
-        AddSoundButton(content, speaker, listed.sounds[i], kMargin + column * kSoundWidth + 4, y);
+        AddSoundButton(content, speaker, listed.sounds[i], kMargin + static_cast<float>(column) * kSoundWidth + 4, y);
     }
     if (!listed.sounds.empty()) y += kSoundHeight;
     content->SetSizeDelta({0, y + kMargin});

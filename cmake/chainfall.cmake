@@ -1,7 +1,7 @@
 # Shared build rules for chainfall's own code: every library, program and test goes through
 # these functions so warnings, reproducible floating point and test timeouts stay uniform.
 
-set(CHAINFALL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+set(CHAINFALL_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror -Wno-missing-field-initializers)
 set(CHAINFALL_TEST_TIMEOUT 120 CACHE STRING "Seconds before ctest kills a test")
 
 function(chainfall_target_defaults target)
@@ -72,12 +72,15 @@ function(chainfall_tests_in_folder prefix)
   endforeach()
 endfunction()
 
-# add_subdirectory for each listed folder that has a CMakeLists.txt yet.
+# add_subdirectory for each listed folder. A listed folder without a CMakeLists.txt stops the
+# configure: skipping it would leave its code and tests out of the build without a word.
 function(chainfall_add_folders)
   foreach(folder ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
-      add_subdirectory(${folder})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      file(RELATIVE_PATH listed_from ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+      message(FATAL_ERROR "chainfall_add_folders: ${listed_from} is listed but has no CMakeLists.txt")
     endif()
+    add_subdirectory(${folder})
   endforeach()
 endfunction()
 

@@ -64,7 +64,7 @@ std::shared_ptr<engine::Sprite> LayerSprite(Color tint) {
     auto t = engine::Texture2D::Create(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const float dx = x - 31.5f, dy = y - 31.5f;
+            const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
             const float a = std::sqrt(dx * dx + dy * dy) < 30.0f ? 1.0f : 0.0f;
             t->SetPixel(x, y, Color{tint.r, tint.g, tint.b, a});
         }

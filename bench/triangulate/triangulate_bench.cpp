@@ -42,7 +42,7 @@ Outline StarOutline(int points) {
 
 // The corners of the tallest level we ship (the tall scrolling one), read from its layout.
 const Outline& ShippedTallLevelCorners() {
-    static const Outline corners = [] {
+    static const Outline tallestCorners = [] {
         Outline tallest;
         float tallestHeight = -1.0f;
         std::error_code ec;
@@ -64,7 +64,7 @@ const Outline& ShippedTallLevelCorners() {
         }
         return tallest;
     }();
-    return corners;
+    return tallestCorners;
 }
 
 // The tallest shipped level densified the way outlines are, to `points` points: each segment's

@@ -77,9 +77,9 @@ struct QueryShape {
         total.upperBound.Set(-INFINITY, -INFINITY);
         b2Transform moved(xf.p + shift, xf.q);
         for (int i = 0; i < count; ++i) {
-            b2AABB box;
-            part(i)->ComputeAABB(&box, moved, 0);
-            total.Combine(box);
+            b2AABB partBounds;
+            part(i)->ComputeAABB(&partBounds, moved, 0);
+            total.Combine(partBounds);
         }
         return total;
     }

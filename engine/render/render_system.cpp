@@ -395,7 +395,7 @@ void RenderSystem::Emit(const MeshBuilder& mesh, const Projection& p, MaskRegion
             if (cover == drop) continue;
             if (cover == keep) {
                 int corner[3];
-                for (int j = 0; j < 3; ++j) {
+                for (uint32_t j = 0; j < 3; ++j) {
                     int& slot = remap_[idx[k + j] - lo];
                     if (slot < 0) slot = drawList_.AddVertex(project(vertices[idx[k + j]], batch.blend));
                     corner[j] = slot;

@@ -1,18 +1,15 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 
 #include "engine/core/result.h"
+#include "engine/json/json_text.h"
 #include "engine/serial/field_io.h"
 #include "engine/serial/read_context.h"
 
 namespace engine {
 
-// Parses JSON text; malformed text is an error naming the file, the line and column, and
-// what the parser expected there.
-Result<nlohmann::json> ParseJsonText(std::string_view text, std::string_view file);
-// Reads and parses a whole file; a missing or unreadable file is an error too.
+// Reads and parses a whole file (ParseJsonText); a missing or unreadable file is an error too.
 Result<nlohmann::json> ParseJsonFile(const std::string& path);
 
 // Loads a plain asset (a settings asset, a level) from a JSON file holding an object of its

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/json/json_text.h"
 
 namespace engine {
 namespace {
@@ -308,13 +309,11 @@ void SettingsStore::DeleteAll() {
 Status SettingsStore::LoadFromBytes(std::string_view bytes) {
     if (NestingDepth(bytes) > kMaxNesting)
         return Error{"", "", fmt::format("nested more than {} levels deep", kMaxNesting)};
-    json doc;
-    try {
-        doc = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::exception& e) {
-        // The parser's message carries the byte offset, which tells a truncated file apart.
-        return Error{"", "", fmt::format("not valid JSON ({})", Printable(e.what()))};
-    }
+    // The line, column and byte where the parser stopped tell a truncated file apart; the
+    // reason quotes what it last read, which in a damaged file may be any bytes.
+    Result<json> parsed = ParseJsonText(bytes, "");
+    if (!parsed) return Error{"", "", Printable(parsed.error().reason)};
+    const json doc = std::move(parsed).value();
     if (!doc.is_object()) return Error{"", "", "the document is not a JSON object"};
     auto version = doc.find("version");
     if (version == doc.end()) return Error{"", "/version", "missing"};

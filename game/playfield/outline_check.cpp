@@ -84,42 +84,46 @@ public:
 
         // Two passes: count each cell's edges, then fill flat arrays both ways. Edges go into
         // their cells in increasing order, so each cell's list is sorted.
-        start_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
+        start_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_) + 1, 0);
         cellsStart_.assign(static_cast<size_t>(m) + 1, 0);
         for (int e = 0; e < m; ++e) {
             ForEachCell(e, [&](int cell) {
-                ++start_[cell + 1];
-                ++cellsStart_[e + 1];
+                ++start_[static_cast<size_t>(cell) + 1];
+                ++cellsStart_[static_cast<size_t>(e) + 1];
             });
         }
         for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
         for (size_t e = 1; e < cellsStart_.size(); ++e) cellsStart_[e] += cellsStart_[e - 1];
-        edges_.resize(start_.back());
-        cells_.resize(cellsStart_.back());
+        edges_.resize(static_cast<size_t>(start_.back()));
+        cells_.resize(static_cast<size_t>(cellsStart_.back()));
         std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (int e = 0, k = 0; e < m; ++e) {
+        size_t k = 0;
+        for (int e = 0; e < m; ++e) {
             ForEachCell(e, [&](int cell) {
-                edges_[fill[cell]++] = e;
+                edges_[static_cast<size_t>(fill[static_cast<size_t>(cell)]++)] = e;
                 cells_[k++] = cell;
             });
         }
     }
 
     // The edges listed in a cell, in increasing order.
-    std::span<const int> EdgesIn(int cell) const {
-        return {edges_.data() + start_[cell], static_cast<size_t>(start_[cell + 1] - start_[cell])};
-    }
-    std::span<const int> CellsOf(int edge) const {
-        return {cells_.data() + cellsStart_[edge], static_cast<size_t>(cellsStart_[edge + 1] - cellsStart_[edge])};
-    }
+    std::span<const int> EdgesIn(int cell) const { return Slice(edges_, start_, cell); }
+    std::span<const int> CellsOf(int edge) const { return Slice(cells_, cellsStart_, edge); }
 
 private:
+    // Entries starts[i] up to starts[i + 1] of a flat array.
+    static std::span<const int> Slice(const std::vector<int>& flat, const std::vector<int>& starts, int i) {
+        const auto first = static_cast<size_t>(starts[static_cast<size_t>(i)]);
+        const auto end = static_cast<size_t>(starts[static_cast<size_t>(i) + 1]);
+        return {flat.data() + first, end - first};
+    }
+
     int Column(double x) const { return std::clamp(static_cast<int>(std::floor((x - minX_) / cellW_)), 0, columns_ - 1); }
     int Row(double y) const { return std::clamp(static_cast<int>(std::floor((y - minY_) / cellH_)), 0, rows_ - 1); }
 
     template <typename Visit>
     void ForEachCell(int e, Visit visit) const {
-        const Vector2 a = ring_[e], b = ring_[(e + 1) % ring_.size()];
+        const Vector2 a = ring_[static_cast<size_t>(e)], b = ring_[(static_cast<size_t>(e) + 1) % ring_.size()];
         const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
         const double x0 = std::min(ax, bx), x1 = std::max(ax, bx);
         for (int column = Column(x0 - margin_); column <= Column(x1 + margin_); ++column) {
@@ -192,7 +196,7 @@ std::optional<OutlineContact> FindOutlineContact(std::span<const Vector2> points
     std::vector<Vector2> ring;
     std::vector<int> origin;
     for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-        const Vector2 p = points[i];
+        const Vector2 p = points[static_cast<size_t>(i)];
         ASSERT(std::isfinite(p.x) && std::isfinite(p.y), "FindOutlineContact: reject points that are not finite numbers first");
         if (!ring.empty() && ring.back().x == p.x && ring.back().y == p.y) continue;
         ring.push_back(p);
@@ -206,30 +210,31 @@ std::optional<OutlineContact> FindOutlineContact(std::span<const Vector2> points
     if (m < 3) return std::nullopt;
 
     // Edges that share a corner meet only there, unless the outline turns straight back.
-    for (int e = 0; e < m; ++e) {
-        const int next = (e + 1) % m;
-        if (FoldsBack(ring[e], ring[next], ring[(e + 2) % m])) return OutlineContact{origin[e], origin[next]};
+    for (size_t e = 0; e < ring.size(); ++e) {
+        const size_t next = (e + 1) % ring.size();
+        if (FoldsBack(ring[e], ring[next], ring[(e + 2) % ring.size()])) return OutlineContact{origin[e], origin[next]};
     }
     if (m == 3) return std::nullopt;
 
     // Any other two edges must not meet at all; only edges sharing a cell can. Each pair is
     // tested once, by its lower edge, however many cells the two share.
     const EdgeGrid grid(ring);
-    std::vector<int> testedBy(m, -1);
+    std::vector<int> testedBy(ring.size(), -1);
     for (int e = 0; e < m; ++e) {
-        const Vector2 a = ring[e], b = ring[(e + 1) % m];
+        const Vector2 a = ring[static_cast<size_t>(e)], b = ring[static_cast<size_t>((e + 1) % m)];
         const float minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
         const float minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
         for (int cell : grid.CellsOf(e)) {
             const std::span<const int> edges = grid.EdgesIn(cell);
             for (auto f = std::upper_bound(edges.begin(), edges.end(), e); f != edges.end(); ++f) {
-                if (testedBy[*f] == e || *f == e + 1 || (e == 0 && *f == m - 1)) continue;
-                testedBy[*f] = e;
-                const Vector2 c = ring[*f], d = ring[(*f + 1) % m];
+                const auto other = static_cast<size_t>(*f);
+                if (testedBy[other] == e || *f == e + 1 || (e == 0 && *f == m - 1)) continue;
+                testedBy[other] = e;
+                const Vector2 c = ring[other], d = ring[static_cast<size_t>((*f + 1) % m)];
                 if (std::max(c.x, d.x) < minX || std::min(c.x, d.x) > maxX || std::max(c.y, d.y) < minY ||
                     std::min(c.y, d.y) > maxY)
                     continue;
-                if (SegmentsMeet(a, b, c, d)) return OutlineContact{origin[e], origin[*f]};
+                if (SegmentsMeet(a, b, c, d)) return OutlineContact{origin[static_cast<size_t>(e)], origin[other]};
             }
         }
     }

@@ -41,6 +41,19 @@ inline int ExactTurn(float ax, float ay, float bx, float by, float cx, float cy)
     return OrientationSign({ax, ay}, {bx, by}, {cx, cy});
 }
 
+// The walk names nodes and grid cells by int, with -1 for none, so its arrays take int indices.
+template <typename T>
+class IntIndexed {
+public:
+    void assign(int count, T value) { items_.assign(static_cast<size_t>(count), value); }
+    void assign(size_t count, T value) { items_.assign(count, value); }
+    T& operator[](int i) { return items_[static_cast<size_t>(i)]; }
+    const T& operator[](int i) const { return items_[static_cast<size_t>(i)]; }
+
+private:
+    std::vector<T> items_;
+};
+
 // The ear walk over a ring of corners. Testing every remaining point against every candidate
 // ear costs O(n²) per lap, several milliseconds on a dense outline; the walk instead keeps the
 // remaining points in a uniform grid and tests only those that could be inside the candidate.
@@ -86,9 +99,9 @@ private:
 
     // Node i is position i of the working list at the start; it keeps its point index and
     // position, and the ring links skip nodes as they are clipped.
-    std::vector<int> vertex_;
-    std::vector<float> x_, y_;
-    std::vector<int> next_, prev_;
+    IntIndexed<int> vertex_;
+    IntIndexed<float> x_, y_;
+    IntIndexed<int> next_, prev_;
     int remaining_ = 0;
     int cursor_ = 0;
 
@@ -97,8 +110,8 @@ private:
     float minX_ = 0.0f, minY_ = 0.0f, invCellW_ = 0.0f, invCellH_ = 0.0f;
     double width_ = 0.0, height_ = 0.0, diagonal_ = 0.0;
     float absoluteMargin_ = 0.0f;   // covers rounding of the query bounds themselves
-    std::vector<int> cellHead_;
-    std::vector<int> cellNext_, cellPrev_, cellOf_;
+    IntIndexed<int> cellHead_;
+    IntIndexed<int> cellNext_, cellPrev_, cellOf_;
 };
 
 constexpr float kKappa = 2.5e-7f;
@@ -110,15 +123,15 @@ constexpr float kTinyEdgeSquared = 1e-30f;
 
 EarWalk::EarWalk(const std::vector<Vector2>& points, bool counterClockwise) {
     const int n = static_cast<int>(points.size());
-    vertex_.resize(n);
-    x_.resize(n);
-    y_.resize(n);
-    next_.resize(n);
-    prev_.resize(n);
+    vertex_.assign(n, 0);
+    x_.assign(n, 0.0f);
+    y_.assign(n, 0.0f);
+    next_.assign(n, 0);
+    prev_.assign(n, 0);
     for (int i = 0; i < n; ++i) {
         vertex_[i] = counterClockwise ? i : n - 1 - i;
-        x_[i] = points[vertex_[i]].x;
-        y_[i] = points[vertex_[i]].y;
+        x_[i] = points[static_cast<size_t>(vertex_[i])].x;
+        y_[i] = points[static_cast<size_t>(vertex_[i])].y;
         next_[i] = i + 1 == n ? 0 : i + 1;
         prev_[i] = i == 0 ? n - 1 : i - 1;
     }
@@ -417,9 +430,9 @@ void EarWalk::Remove(int node) {
 Triangulator::Triangulator(std::span<const Vector2> points) : m_points(points.begin(), points.end()) {}
 
 float Triangulator::Area() const {
-    const int n = static_cast<int>(m_points.size());
+    const size_t n = m_points.size();
     float sum = 0.0f;
-    for (int q = n - 1, p = 0; p < n; q = p++) {
+    for (size_t q = n - 1, p = 0; p < n; q = p++) {
         sum += m_points[q].x * m_points[p].y - m_points[p].x * m_points[q].y;
     }
     return sum * 0.5f;
@@ -433,10 +446,10 @@ bool Triangulator::Snip(int u, int v, int w, int n, std::span<const int> V) cons
     ASSERT(n >= 0 && static_cast<size_t>(n) <= V.size(), "Snip: n must not exceed the working list");
     ASSERT(u >= 0 && u < n && v >= 0 && v < n && w >= 0 && w < n, "Snip: u, v, w index the first n entries");
     auto point = [&](int position) {
-        const int index = V[position];
+        const int index = V[static_cast<size_t>(position)];
         ASSERT(index >= 0 && static_cast<size_t>(index) < m_points.size(),
                "Snip: the working list holds indices into the triangulator's points");
-        return m_points[index];
+        return m_points[static_cast<size_t>(index)];
     };
     const Vector2 A = point(u), B = point(v), C = point(w);
     if (Turn(A.x, A.y, B.x, B.y, C.x, C.y) < kSmallestPositive) return false;

@@ -16,7 +16,7 @@
 #include "engine/core/vector2.h"
 #include "engine/core/vector3.h"
 #include "engine/serial/field_io.h"
-#include "engine/serial/json_file.h"
+#include "engine/json/json_text.h"
 #include "engine/serial/reflect.h"
 
 namespace fuzz_serial {

@@ -168,12 +168,12 @@ Image Canvas::Resolve() const {
                         if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
                         size_t j = static_cast<size_t>(ny) * static_cast<size_t>(width_) + static_cast<size_t>(nx);
                         if (!known[j]) continue;
-                        for (int k = 0; k < 3; ++k) sum[k] += straight[j * 4 + k];
+                        for (size_t k = 0; k < 3; ++k) sum[k] += straight[j * 4 + k];
                         ++n;
                     }
                 }
                 if (n == 0) continue;
-                for (int k = 0; k < 3; ++k) straight[i * 4 + k] = sum[k] / static_cast<float>(n);
+                for (size_t k = 0; k < 3; ++k) straight[i * 4 + k] = sum[k] / static_cast<float>(n);
                 next[i] = 1;
             }
         }

@@ -236,14 +236,14 @@ TEST(Mathf, SmoothDampOfVectorsLimitsSpeedByLengthAndDoesNotOvershoot) {
 
 TEST(Mathf, PerlinNoiseIsHalfOnLatticeAndSmoothInUnitRange) {
     for (int x = -3; x <= 3; ++x)
-        for (int y = -3; y <= 3; ++y) EXPECT_EQ(Mathf::PerlinNoise(x, y), 0.5f) << x << "," << y;
+        for (int y = -3; y <= 3; ++y) EXPECT_EQ(Mathf::PerlinNoise(static_cast<float>(x), static_cast<float>(y)), 0.5f) << x << "," << y;
 
     float lowest = 1, highest = 0;
     double sum = 0;
     int samples = 0, pinnedAtAnEnd = 0;
     for (int i = -300; i < 300; ++i) {
         for (int j = -300; j < 300; j += 7) {
-            float x = i * 0.037f, y = j * 0.041f;
+            float x = static_cast<float>(i) * 0.037f, y = static_cast<float>(j) * 0.041f;
             float n = Mathf::PerlinNoise(x, y);
             ASSERT_GE(n, 0.0f);
             ASSERT_LE(n, 1.0f);

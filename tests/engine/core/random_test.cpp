@@ -183,7 +183,7 @@ TEST(Random, MainGeneratorIsReproducibleFromItsSeed) {
     std::vector<float> first;
     for (int i = 0; i < 50; ++i) first.push_back(Random::Range(-1.0f, 1.0f));
     Random::InitState(1234);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(-1.0f, 1.0f), first[i]) << i;
+    for (size_t i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(-1.0f, 1.0f), first[i]) << i;
 
     RandomState saved = Random::state();
     int a = Random::Range(0, 1000);

@@ -183,7 +183,7 @@ TEST_F(SpriteShapeTest, ATiledFillHasNoGapsAlongItsTileLines) {
     int checked = 0, gaps = 0;
     for (int y = 0; y < 640; ++y)
         for (int x = 0; x < 360; ++x) {
-            const Vector2 w{(x + 0.5f - 180) / 50.0f, (y + 0.5f - 320) / 50.0f};
+            const Vector2 w{(static_cast<float>(x) + 0.5f - 180) / 50.0f, (static_cast<float>(y) + 0.5f - 320) / 50.0f};
             const float m = 0.06f;
             if (!inside(w) || !inside(w + Vector2(m, m)) || !inside(w - Vector2(m, m)) || !inside(w + Vector2(m, -m)) ||
                 !inside(w + Vector2(-m, m)))
@@ -241,7 +241,7 @@ TEST_F(SpriteShapeTest, ATranslucentFillCoversEveryPixelInsideItsOutlineExactlyO
         int inside = 0, gaps = 0, twice = 0, spilled = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const Vector2 w = k.camera + Vector2(x + 0.5f - width / 2, y + 0.5f - height / 2) * (1 / pixelsPerUnit);
+                const Vector2 w = k.camera + Vector2(static_cast<float>(x) + 0.5f - width / 2, static_cast<float>(y) + 0.5f - height / 2) * (1 / pixelsPerUnit);
                 const uint8_t value = screen->GetPixel32(x, y).r;
                 if (value > 136) ++twice;
                 // Pixels right at the outline may go either way.

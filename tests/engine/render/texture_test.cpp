@@ -84,7 +84,7 @@ TEST(ImageCodec, PngKeepsEveryPixelAndItsRowOrder) {
 TEST(ImageCodec, JpegDefaultsToQuality75AndDecodesToTheSameSize) {
     auto t = Texture2D::Create(40, 30);
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x) t->SetPixel(x, y, Color{x / 40.0f, y / 30.0f, 0.5f, 1});
+        for (int x = 0; x < 40; ++x) t->SetPixel(x, y, Color{static_cast<float>(x) / 40.0f, static_cast<float>(y) / 30.0f, 0.5f, 1});
     auto byDefault = t->EncodeToJPG();
     EXPECT_EQ(byDefault, t->EncodeToJPG(75));
     EXPECT_NE(byDefault, t->EncodeToJPG(95));

@@ -85,12 +85,3 @@ TEST_F(LoadAssetFile, AMissingFileIsAnErrorNamingIt) {
     EXPECT_EQ(loaded.error().file, path);
     EXPECT_NE(loaded.error().reason.find("cannot open"), std::string::npos) << loaded.error().reason;
 }
-
-TEST(ParseJsonText, ReportsTheParserReasonAfterThePosition) {
-    auto parsed = engine::ParseJsonText("[1, 2,, 3]", "inline.json");
-    ASSERT_FALSE(parsed);
-    EXPECT_EQ(parsed.error().file, "inline.json");
-    const auto& reason = parsed.error().reason;
-    EXPECT_EQ(reason.rfind("malformed JSON at line 1, column 7 (byte 7): ", 0), 0u) << reason;
-    EXPECT_EQ(reason.find("[json.exception"), std::string::npos) << "the library's own prefix is dropped";
-}

@@ -87,6 +87,34 @@ TEST(SettingsRecovery, AnUnreadableFileFallsBackToTheLastGoodCopyAndSaysSo) {
     }
 }
 
+TEST(SettingsRecovery, AMalformedFileIsLoggedWithTheLineColumnAndReasonWhereItBreaks) {
+    const std::string damaged = "{\"version\": 1,\n \"values\": {\"coins\": {\"type\": \"int\", \"value\": 3},,\n}}";
+    const std::string where = "cannot be read (malformed JSON at line 2, column 50 (byte 65): syntax error while parsing object key";
+    struct Case {
+        const char* what;
+        bool backupDamaged;
+        LogLevel level;
+    };
+    const Case cases[] = {
+        {"the last good copy is used", false, LogLevel::Warning},
+        {"both damaged: it starts empty", true, LogLevel::Error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        WriteBytes(folder / "settings.json", damaged);
+        WriteBytes(folder / "settings.json.bak", c.backupDamaged ? damaged : GoodFile(5));
+
+        LevelCapture log;
+        SettingsStore store(folder.path());
+        store.Load();
+        EXPECT_EQ(log.Count(c.level, (folder / "settings.json").string() + " " + where), 1);
+        EXPECT_EQ(log.Count(c.level, (folder / "settings.json.bak").string() + " " + where), c.backupDamaged ? 1 : 0);
+        EXPECT_EQ(log.Count(c.level, "json.exception"), 0) << "not the library's own message";
+        EXPECT_EQ(log.Count(c.level, "parse error at"), 0) << "nor its own position";
+    }
+}
+
 TEST(SettingsRecovery, WhenNeitherFileCanBeReadItStartsEmptyAndKeepsBothAside) {
     for (const auto& bad : BadFiles()) {
         SCOPED_TRACE(bad.what);

@@ -120,9 +120,10 @@ TEST_F(TextTest, EachVisibleCharacterIsAQuadOnInkInTheGlyphAtlas) {
     for (size_t q = 0; q < mesh.vertices.size(); q += 4) {
         // Some texel under each quad has ink.
         const Vector2 a = mesh.vertices[q].uv, c = mesh.vertices[q + 2].uv;
+        const float atlasWidth = static_cast<float>(atlas->width()), atlasHeight = static_cast<float>(atlas->height());
         bool ink = false;
-        for (int y = static_cast<int>(a.y * atlas->height()); y < static_cast<int>(c.y * atlas->height()) && !ink; ++y)
-            for (int x = static_cast<int>(a.x * atlas->width()); x < static_cast<int>(c.x * atlas->width()) && !ink; ++x)
+        for (int y = static_cast<int>(a.y * atlasHeight); y < static_cast<int>(c.y * atlasHeight) && !ink; ++y)
+            for (int x = static_cast<int>(a.x * atlasWidth); x < static_cast<int>(c.x * atlasWidth) && !ink; ++x)
                 ink = atlas->GetPixel32(x, y).a > 128;
         EXPECT_TRUE(ink) << "quad " << q / 4;
     }

@@ -221,7 +221,7 @@ TEST_F(ShippedItemTemplates, TheOrdinaryItemDrawsItsColourWhenHandedOut) {
     item->GetComponent<game::IPoolableComponent>()->SetupFromPool({0, 0});
     ASSERT_GE(colorable->color, 0);
     ASSERT_LT(colorable->color, game::kMaxColors);
-    EXPECT_EQ(item->GetComponent<game::Item>()->sprRenderer->sprite, colorable->Sprites[colorable->color]);
+    EXPECT_EQ(item->GetComponent<game::Item>()->sprRenderer->sprite, colorable->Sprites[static_cast<size_t>(colorable->color)]);
 }
 
 }  // namespace

@@ -127,13 +127,13 @@ TEST_F(ObjectPoolerTest, MakesEveryEntrysCopiesInactiveUnderItsGroupWhenItStarts
     GameObject* items = engine::Runtime::Get().Find("Items");
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->transform()->parent(), pool->transform());
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         engine::Transform* copy = pool->pooledObjects[i]->transform();
         EXPECT_EQ(copy->parent(), items->transform());
         EXPECT_FLOAT_EQ(copy->localPosition().x, 1) << "the template's local placement is kept";
         EXPECT_FLOAT_EQ(copy->localPosition().y, 2);
     }
-    for (int i = 3; i < 5; ++i)
+    for (size_t i = 3; i < 5; ++i)
         EXPECT_EQ(pool->pooledObjects[i]->transform()->parent(), pool->transform()) << "no poolName: under the pool";
     engine::Transform* root = pool->pooledObjects[5]->transform()->parent();
     ASSERT_NE(root, nullptr);

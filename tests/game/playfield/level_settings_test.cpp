@@ -204,7 +204,7 @@ TEST_F(LevelOutlineTest, TheCentrePathFollowsTheMidpointsOfATallZigzagEveryFiveU
     EXPECT_NEAR(path[0].y, 0, kTol);
     for (size_t i = 1; i < path.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(path[i].y, 5.0f * i, 1e-3f);
+        EXPECT_NEAR(path[i].y, 5.0f * static_cast<float>(i), 1e-3f);
         EXPECT_NEAR(path[i].x, ZigzagLeftWall(path[i].y) + 1, 1e-3f) << "above y = 1 the point is the mid-point";
     }
 }

@@ -78,9 +78,9 @@ TEST(FindOutlineContact, AcceptsSimpleOutlinesIncludingStraightRunsAndRepeatedPo
 // Whether the edge that starts at point i (and runs to the next distinct point) passes through p.
 bool EdgePassesThrough(const Outline& points, int i, Vector2 p) {
     const int n = static_cast<int>(points.size());
-    const Vector2 a = points[i];
+    const Vector2 a = points[static_cast<size_t>(i)];
     Vector2 b = a;
-    for (int k = 1; k < n && b.x == a.x && b.y == a.y; ++k) b = points[(i + k) % n];
+    for (int k = 1; k < n && b.x == a.x && b.y == a.y; ++k) b = points[static_cast<size_t>((i + k) % n)];
     return OrientationSign(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
            std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
 }
@@ -124,9 +124,9 @@ bool SegmentsMeet(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
 
 // Every pair of edges, the slow way; adjacent edges only count when they fold back.
 bool AnyContactByAllPairs(const Outline& ring) {
-    const int m = static_cast<int>(ring.size());
-    for (int e = 0; e < m; ++e) {
-        for (int f = e + 1; f < m; ++f) {
+    const size_t m = ring.size();
+    for (size_t e = 0; e < m; ++e) {
+        for (size_t f = e + 1; f < m; ++f) {
             const Vector2 a = ring[e], b = ring[(e + 1) % m], c = ring[f], d = ring[(f + 1) % m];
             const bool adjacent = f == e + 1 || (e == 0 && f == m - 1);
             if (!adjacent) {

@@ -145,7 +145,8 @@ void ExpectTriangulationOf(const Outline& points, const std::vector<int>& indice
     std::vector<std::array<Vector2, 3>> triangles;
     double areaSum = 0.0;
     for (size_t t = 0; t < indices.size(); t += 3) {
-        const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+        const auto a = static_cast<size_t>(indices[t]), b = static_cast<size_t>(indices[t + 1]),
+                   c = static_cast<size_t>(indices[t + 2]);
         SCOPED_TRACE(testing::Message() << "triangle " << t / 3 << " (" << a << ", " << b << ", " << c << ")");
         EXPECT_TRUE(a != b && b != c && a != c) << "repeats a vertex";
         const double twiceArea = Cross(points[a], points[b], points[c]);
@@ -176,8 +177,8 @@ std::vector<int> PlainWalk(const Triangulator& t) {
     const int n = static_cast<int>(t.points().size());
     std::vector<int> result;
     if (n < 3) return result;
-    std::vector<int> V(n);
-    for (int i = 0; i < n; ++i) V[i] = t.Area() > 0.0f ? i : n - 1 - i;
+    std::vector<int> V(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) V[static_cast<size_t>(i)] = t.Area() > 0.0f ? i : n - 1 - i;
     int nv = n, count = 2 * nv, v = nv - 1;
     while (nv > 2) {
         if (count-- <= 0) return result;
@@ -188,7 +189,7 @@ std::vector<int> PlainWalk(const Triangulator& t) {
         int w = v + 1;
         if (nv <= w) w = 0;
         if (t.Snip(u, v, w, nv, V)) {
-            result.insert(result.end(), {V[u], V[v], V[w]});
+            result.insert(result.end(), {V[static_cast<size_t>(u)], V[static_cast<size_t>(v)], V[static_cast<size_t>(w)]});
             V.erase(V.begin() + v);
             --nv;
             count = 2 * nv;
@@ -369,7 +370,7 @@ TEST(Triangulator, MatchesThePlainEarWalkOnDensifiedOutlines) {
         const int k = 4 + dice.Below(20);
         Outline corners;
         for (int i = 0; i < k; ++i) {
-            const double angle = 2.0 * kPi * (i + dice.Uniform(0.1f, 0.9f)) / k;
+            const double angle = 2.0 * kPi * (static_cast<float>(i) + dice.Uniform(0.1f, 0.9f)) / k;
             const float r = dice.Uniform(1.0f, 8.0f);
             float x = static_cast<float>(r * std::cos(angle)), y = static_cast<float>(1.6 * r * std::sin(angle));
             if (round % 4 == 0) x = std::round(x), y = std::round(y);
@@ -466,8 +467,9 @@ TEST(Triangulator, GivesUpOnOutlinesThatCannotBeCutAndSaysWhy) {
         const std::vector<int> partial = t.Triangulate();
         EXPECT_LT(partial.size() / 3, c.points.size() - 2);
         EXPECT_EQ(partial, PlainWalk(t));
+        auto corner = [&](size_t k) { return c.points[static_cast<size_t>(partial[k])]; };
         for (size_t i = 0; i + 2 < partial.size(); i += 3)
-            EXPECT_GT(Cross(c.points[partial[i]], c.points[partial[i + 1]], c.points[partial[i + 2]]), 0.0)
+            EXPECT_GT(Cross(corner(i), corner(i + 1), corner(i + 2)), 0.0)
                 << "triangles found before giving up are not reversed";
     }
 }
