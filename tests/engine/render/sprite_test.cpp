@@ -8,7 +8,7 @@
 #include "engine/core/quaternion.h"
 #include "engine/render/convex_clip.h"
 #include "engine/render/image_codec.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_types.h"
 #include "engine/render/sprite_loader.h"
 #include "engine/serial/resources.h"
 #include "tests/engine/render/render_test_support.h"
@@ -208,7 +208,7 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "sprites");
         Resources::SetRoots({dir_.string()});
-        RegisterRenderComponents();
+        RegisterRenderTypes();
     }
     void TearDown() override {
         Resources::SetRoots({});

@@ -26,9 +26,9 @@
 #include "game/items/i_poolable.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/i_stickable_component.h"
-#include "game/items/item_components.h"
 #include "game/items/item_type.h"
 #include "game/items/object_pooler.h"
+#include "game/items/register_item_types.h"
 #include "game/playfield/level_settings.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
@@ -162,7 +162,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Application::state().playing = true;
-        game::RegisterItemComponents();
+        game::RegisterItemTypes();
         engine::ComponentTypeOf<engine::SpriteRenderer>();
         engine::ComponentTypeOf<item_test::SwapProbe>();
         for (const char* tag : {"Item", "striped", "multicolor", "limited"}) {
