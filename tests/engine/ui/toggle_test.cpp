@@ -1,7 +1,7 @@
+#include "engine/ui/toggle.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/dropdown.h"
-#include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-class WidgetTest : public ui_test::UiTest {
+class ToggleTest : public ui_test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -29,7 +29,7 @@ protected:
     Canvas* canvas_ = nullptr;
 };
 
-TEST_F(WidgetTest, AToggleFlipsOnClickAndFadesItsMark) {
+TEST_F(ToggleTest, AToggleFlipsOnClickAndFadesItsMark) {
     Toggle* toggle = MakeToggle("Sound", {0, 0});
     std::vector<bool> values;
     toggle->onValueChanged.AddListener([&](bool v) { values.push_back(v); });
@@ -47,7 +47,7 @@ TEST_F(WidgetTest, AToggleFlipsOnClickAndFadesItsMark) {
     EXPECT_EQ(values.size(), 1u);
 }
 
-TEST_F(WidgetTest, AToggleGroupKeepsOneOn) {
+TEST_F(ToggleTest, AToggleGroupKeepsOneOn) {
     auto* group = GameObject::Create("Group")->AddComponent<ToggleGroup>();
     Toggle* easy = MakeToggle("Easy", {-100, 0});
     Toggle* hard = MakeToggle("Hard", {100, 0});
@@ -60,45 +60,6 @@ TEST_F(WidgetTest, AToggleGroupKeepsOneOn) {
     EXPECT_FALSE(easy->isOn());
     Click({460, 640});
     EXPECT_TRUE(hard->isOn()) << "the last one on cannot be switched off";
-}
-
-TEST_F(WidgetTest, ADropdownOpensAListAndPickingAnOptionSetsItsValue) {
-    Image* box = MakeImage("Language", canvas_->transform(), {0, 200}, {300, 60});
-    auto* caption = MakeRect("Label", box->transform(), {0, 0}, {0, 0}, {0, 0}, {1, 1})->gameObject()->AddComponent<Text>();
-    auto* dropdown = box->gameObject()->AddComponent<Dropdown>();
-    dropdown->targetGraphic.Reset(box);
-    dropdown->captionText.Reset(caption);
-    dropdown->itemHeight = 50;
-    dropdown->AddOptions({"English", "Deutsch", "Français"});
-    std::vector<int> values;
-    dropdown->onValueChanged.AddListener([&](int v) { values.push_back(v); });
-    Step();
-    EXPECT_EQ(caption->text, "English");
-
-    Click({360, 840});
-    ASSERT_TRUE(dropdown->IsExpanded());
-    auto* list = dynamic_cast<RectTransform*>(dropdown->list()->transform());
-    ASSERT_EQ(list->childCount(), 3);
-    // Under the control: the rows start at its bottom edge (y 810) and go down 50 each.
-    Vector3 corners[4];
-    list->GetWorldCorners(corners);
-    EXPECT_NEAR(corners[1].y, 810, 1e-3f);
-    EXPECT_NEAR(corners[0].y, 810 - 150, 1e-3f);
-
-    Click({360, 810 - 125});  // the third row
-    EXPECT_EQ(dropdown->value(), 2);
-    EXPECT_EQ(values, (std::vector<int>{2}));
-    EXPECT_EQ(caption->text, "Français");
-    EXPECT_FALSE(dropdown->IsExpanded());
-
-    Click({360, 840});
-    ASSERT_TRUE(dropdown->IsExpanded());
-    Click({100, 100});  // anywhere else
-    EXPECT_FALSE(dropdown->IsExpanded());
-    EXPECT_EQ(values.size(), 1u) << "closing without a pick changes nothing";
-    Step();
-    EXPECT_EQ(canvas_->transform()->Find("Blocker"), nullptr) << "the list's objects are gone";
-    EXPECT_EQ(canvas_->transform()->Find("Dropdown List"), nullptr);
 }
 
 }  // namespace
