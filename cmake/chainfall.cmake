@@ -64,7 +64,7 @@ function(chainfall_tests_in_folder prefix)
   endforeach()
 endfunction()
 
-# add_subdirectory for each listed folder that has a CMakeLists.txt yet.
+# add_subdirectory for each listed folder that has a CMakeLists.txt; the others are skipped.
 function(chainfall_add_folders)
   foreach(folder ${ARGN})
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)

@@ -82,9 +82,8 @@ void Item::DestroyItem(bool /*showScore*/, std::string /*anim_name*/, bool /*exp
 
 engine::Routine Item::DestroyRoutine(std::function<void()> callback) {
     co_await engine::WaitForSeconds{kDestroyDelay};
-    // Before the callback, the item's own farewell goes here as its parts arrive: a flower
-    // item launches the flying flower, a time level's "5sec" item adds its seconds, and the
-    // score popup shows when asked for.
+    // The wait and the callback are the whole farewell: no kind of item adds an effect, time or
+    // a score popup of its own, so DestroyItem's other arguments change nothing.
     if (!destroying) co_return;
     destroying = false;
     if (callback) callback();

@@ -41,7 +41,7 @@ public:
 
     // Whether the item carries sticks at all, whatever their count.
     bool IsSticked() const;
-    // Locked items do not exist any more; kept for the callers that ask.
+    // No item is ever locked; callers that ask get false.
     bool IsLocked() const { return false; }
 };
 
