@@ -3,23 +3,23 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_type.h"
 #include "engine/core/transform.h"
-#include "engine/render/render_components.h"
-#include "engine/ui/ui_components.h"
-#include "game/core/core_components.h"
-#include "game/items/item_components.h"
-#include "game/playfield/playfield_components.h"
+#include "engine/render/register_render_types.h"
+#include "engine/ui/register_ui_types.h"
+#include "game/core/register_core_types.h"
+#include "game/items/register_item_types.h"
+#include "game/playfield/register_playfield_types.h"
 
 namespace app {
 
 void RegisterAllTypes() {
     engine::ComponentTypeOf<engine::Transform>();
     engine::ComponentTypeOf<engine::AudioSource>();
-    engine::RegisterRenderComponents();
+    engine::RegisterRenderTypes();
     // Level and map scenes carry their interface (canvases, texts, buttons) as content.
-    engine::RegisterUiComponents();
-    game::RegisterCoreComponents();
-    game::RegisterItemComponents();
-    game::RegisterPlayfieldComponents();
+    engine::RegisterUiTypes();
+    game::RegisterCoreTypes();
+    game::RegisterItemTypes();
+    game::RegisterPlayfieldTypes();
 }
 
 }  // namespace app

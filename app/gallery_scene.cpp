@@ -25,9 +25,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_types.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_components.h"
 
 namespace app {
 namespace {
@@ -235,7 +235,7 @@ GalleryContent ListGalleryContent(const std::vector<std::string>& roots) {
 }
 
 engine::Transform* BuildGalleryScene() {
-    engine::RegisterUiComponents();
+    engine::RegisterUiTypes();
     const GalleryContent listed = ListGalleryContent(engine::Resources::roots());
     if (listed.sprites.empty() && listed.sounds.empty())
         engine::Log::Warning("gallery: no sprites or sounds in the content roots; was generated_content built?");

@@ -19,7 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_backend.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_types.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen_capture.h"
 #include "engine/serial/object_template.h"

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// One named clip of a legacy Animation and how it is playing.
+// One named clip of an Animation component and how it is playing.
 struct AnimationState {
     std::string name;
     std::shared_ptr<AnimationClip> clip;

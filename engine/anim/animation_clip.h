@@ -16,7 +16,7 @@ class GameObject;
 
 // What a clip does when its playing time runs past its length.
 enum class ClipWrapMode {
-    Once,          // sample the last frame; a legacy Animation then stops and rewinds the clip
+    Once,          // sample the last frame; an Animation component then stops and rewinds the clip
     Loop,          // start again from 0
     PingPong,      // run back and forth
     ClampForever,  // hold the last frame and keep playing
@@ -63,8 +63,8 @@ struct AnimationEvent {
     MethodArgument argument;
 };
 
-// Curves, asset keys and events over a length of time, shared by every animator, legacy
-// animation and timeline that plays it.
+// Curves, asset keys and events over a length of time, shared by every animator, Animation
+// component and timeline that plays it.
 class AnimationClip {
 public:
     std::string name;

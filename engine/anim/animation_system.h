@@ -10,7 +10,7 @@ class Animation;
 class PlayableDirector;
 
 // Steps everything that animates, in the frame's animation step (6): timelines first, then
-// animators, then legacy animations, then tweens, so a tween written by code wins over a clip
+// animators, then Animation components, then tweens, so a tween written by code wins over a clip
 // driving the same property. Components join while they are active and enabled. Joins during
 // the step take part from the next frame; leaves take effect at once.
 class AnimationSystem final : public EngineSystem {

@@ -100,7 +100,7 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
     float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float originalTarget = target;
+    float goal = target;
     float maxChange = maxSpeed * smoothTime;
     float change = Clamp(current - target, -maxChange, maxChange);
     target = current - change;
@@ -108,8 +108,8 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     velocity = (velocity - omega * temp) * k;
     float result = target + (change + temp) * k;
     // Never past the target: a spring that would overshoot lands on it and stops.
-    if ((originalTarget - current > 0.0f) == (result > originalTarget)) {
-        result = originalTarget;
+    if ((goal - current > 0.0f) == (result > goal)) {
+        result = goal;
         velocity = 0.0f;
     }
     return result;
@@ -131,7 +131,7 @@ Vector2 Mathf::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, fl
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
     float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector2 originalTarget = target;
+    Vector2 goal = target;
     // The speed limit applies to the length of the change, not to each axis.
     Vector2 change = current - target;
     float maxChange = maxSpeed * smoothTime;
@@ -142,10 +142,10 @@ Vector2 Mathf::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, fl
     velocity = (velocity - temp * omega) * k;
     Vector2 result = target + (change + temp) * k;
     // Passing the target means the result lies beyond it along the direction of travel.
-    Vector2 toTarget = originalTarget - current;
-    Vector2 beyond = result - originalTarget;
+    Vector2 toTarget = goal - current;
+    Vector2 beyond = result - goal;
     if (toTarget.x * beyond.x + toTarget.y * beyond.y > 0.0f) {
-        result = originalTarget;
+        result = goal;
         velocity = Vector2::zero();
     }
     return result;

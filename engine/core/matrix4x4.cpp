@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
+Matrix4x4 Matrix4x4::TranslateRotateScale(Vector3 t, Quaternion q, Vector3 s) {
     Matrix4x4 r;
     float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;

@@ -9,7 +9,8 @@ struct Matrix4x4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     static Matrix4x4 identity() { return {}; }
-    static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
+    // Scales by s, then rotates by r, then moves by t: a transform's local matrix.
+    static Matrix4x4 TranslateRotateScale(Vector3 t, Quaternion r, Vector3 s);
 
     float& at(int row, int col) { return m[col * 4 + row]; }
     float at(int row, int col) const { return m[col * 4 + row]; }

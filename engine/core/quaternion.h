@@ -12,7 +12,8 @@ struct Quaternion {
     float w = 1.0f;
 
     static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
-    // Degrees, applied z, then x, then y, as the designed-for engine does.
+    // Degrees, applied z, then x, then y: the engine's one rotation order, in which content
+    // writes its angles.
     static Quaternion Euler(float xDeg, float yDeg, float zDeg);
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion AngleAxis(float degrees, Vector3 axis);

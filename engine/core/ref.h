@@ -22,7 +22,7 @@ public:
     T* get() const { return ptr_ && HandleTable::IsAlive(index_, generation_) ? ptr_ : nullptr; }
     T* operator->() const {
         T* p = get();
-        ASSERT_REF(p);
+        RequireAlive(p);
         return p;
     }
     T& operator*() const { return *operator->(); }
@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    static void ASSERT_REF(const void* p);
+    static void RequireAlive(const void* p);
 
     T* ptr_ = nullptr;
     uint32_t index_ = 0;
@@ -65,7 +65,7 @@ namespace detail {
 }
 
 template <typename T>
-void Ref<T>::ASSERT_REF(const void* p) {
+void Ref<T>::RequireAlive(const void* p) {
     if (!p) detail::DeadRefUsed();
 }
 

@@ -33,7 +33,7 @@ void Transform::SetLocalScale(Vector3 s) {
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
-        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        Matrix4x4 local = Matrix4x4::TranslateRotateScale(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldDirty_ = false;
     }

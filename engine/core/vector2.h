@@ -3,8 +3,8 @@
 
 namespace engine {
 
-// A 2D vector with the semantics the game was written against: `normalized` of a vector
-// shorter than 1e-5 is zero, `Angle` is unsigned degrees and 0 for (near) zero vectors.
+// A 2D vector. The engine's rules for the edge cases: `normalized` of a vector shorter than
+// 1e-5 is zero, `Angle` is unsigned degrees and 0 for (near) zero vectors.
 struct Vector2 {
     float x = 0.0f;
     float y = 0.0f;

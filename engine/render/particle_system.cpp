@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-// The gravity that gravityModifier scales, as in the physics the game was tuned with.
+// The gravity that gravityModifier scales: the physics world's default, 9.81 downwards.
 constexpr float kGravity = -9.81f;
 // The most particles one system may keep, whatever the content asks.
 constexpr int kParticleCap = 100000;

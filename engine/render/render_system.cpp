@@ -378,8 +378,8 @@ void RenderSystem::Emit(const MeshBuilder& mesh, const Projection& p, MaskRegion
         }
         // Clipped: triangles wholly inside (or, for outside masking, wholly away from) the mask
         // keep their vertices, shared as the renderer made them, so quads stay quads. The
-        // others are cut against the region; the pieces take colour and uv from the original
-        // triangle at their new corners.
+        // others are cut against the region; the pieces take colour and uv from the triangle
+        // they were cut from, at their new corners.
         const uint32_t lo = *std::min_element(idx, idx + batch.indexCount);
         const uint32_t hi = *std::max_element(idx, idx + batch.indexCount);
         remap_.assign(hi - lo + 1, -1);

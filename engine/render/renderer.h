@@ -20,8 +20,7 @@ public:
     int sortingOrder = 0;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
     BlendMode blendMode = BlendMode::Alpha;
-    // How many times the texture repeats across the renderer (the game's "RepeatX" material
-    // value); (1, 1) draws it once.
+    // How many times the texture repeats across the renderer; (1, 1) draws it once.
     Vector2 uvRepeat{1.0f, 1.0f};
 
     // The id of sortingLayerName (unknown names draw on "Default", with one warning).

@@ -24,7 +24,7 @@ public:
     int frontSortingOrder = 0;
     std::string backSortingLayerName = "Default";
     int backSortingOrder = 0;
-    // Kept for content written against alpha-cut masks; the mesh is the shape here.
+    // Read from content and not used for the shape: a mask covers its sprite's whole mesh.
     float alphaCutoff = 0.2f;
 
     int frontSortingLayerID() const;

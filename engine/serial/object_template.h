@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 class Transform;
 
-// A template (prefab): the JSON description of an object tree, instantiated at run time.
+// A template: the JSON description of an object tree, instantiated at run time.
 // Loaded with Resources::Load<ObjectTemplate>("templates/Item").
 struct ObjectTemplate {
     std::string file;
@@ -27,7 +27,7 @@ Result<GameObject*> InstantiateTemplate(const ObjectTemplate& t, Vector3 positio
                                         Transform* parent = nullptr);
 Result<GameObject*> InstantiateTemplate(const ObjectTemplate& t, Transform* parent = nullptr);
 
-// Unity-style convenience: null (and one log line) on error.
+// The same for callers that treat a failed copy as absent: null, with one log line saying why.
 GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 
 // Builds every object of a scene file ({"objects": [...]}) into the active scene, then runs

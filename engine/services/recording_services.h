@@ -9,7 +9,8 @@
 namespace engine {
 
 // Backends that do nothing but write down what the game asked for, one JSON line a call, and
-// answer as a test scripts them. They are the default until the local backends are installed.
+// answer as a test scripts them. They serve every call unless Analytics::Install or
+// Ads::Install puts another backend in their place.
 class RecordingAnalytics final : public IAnalytics {
 public:
     explicit RecordingAnalytics(std::string logPath = "") : log_(std::move(logPath)) {}

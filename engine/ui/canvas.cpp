@@ -293,7 +293,7 @@ void Canvas::DrawGraphic(Graphic& g, float alpha, MeshBuilder& out) {
             if (polyA_.size() < 3) break;
         }
         if (polyA_.size() < 3) continue;
-        // The pieces take uv and colour from the original triangle at their corners.
+        // The pieces take uv and colour from the triangle they were cut from, at their corners.
         const clip::Barycentric bary(a.position, b.position, c.position);
         const uint32_t first = static_cast<uint32_t>(out.vertices().size());
         for (Vector2 p : polyA_) {

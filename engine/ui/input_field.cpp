@@ -154,8 +154,8 @@ void InputField::OnUpdateSelected(BaseEventData& eventData) {
     bool changed = false, moved = false, finish = false, restored = false;
 
     if (Input::GetKeyDown(KeyCode::Escape)) {
-        if (original_ != chars_) {
-            chars_ = original_;
+        if (textAtFocus_ != chars_) {
+            chars_ = textAtFocus_;
             changed = restored = true;
         }
         caret_ = anchor_ = static_cast<int>(chars_.size());
@@ -216,7 +216,7 @@ void InputField::OnUpdateSelected(BaseEventData& eventData) {
 void InputField::ActivateInputField() {
     if (focused_ || !isActiveAndEnabled() || !textComponent) return;
     focused_ = true;
-    original_ = chars_;
+    textAtFocus_ = chars_;
     // Focus selects the whole text, so typing replaces it.
     anchor_ = 0;
     caret_ = static_cast<int>(chars_.size());

@@ -102,7 +102,7 @@ private:
     bool focused_ = false;
     bool dragging_ = false;
     float blinkStart_ = 0.0f;
-    std::u32string original_;
+    std::u32string textAtFocus_;
     Ref<Graphic> caretGraphic_;
 };
 

@@ -13,12 +13,12 @@ enum class AdType : int {
 };
 
 // One placement rule of the game settings asset: show `adType` on every `everyLevel`-th entry
-// into `gameEvent`. The ad counter copies the rules and counts in its copies, so the authored
-// `calls` is only where counting starts.
+// into `gameEvent`, counting from `calls`. The game loads the rules with the asset and shows
+// no adverts from them itself.
 struct AdEvents {
     GameState gameEvent = GameState::Map;
     AdType adType = AdType::AdmobInterstitial;
-    int everyLevel = 1;  // at least 1: the counter divides by it
+    int everyLevel = 1;  // at least 1 in shipped settings
     int calls = 0;
 };
 

@@ -12,8 +12,9 @@ namespace game {
 
 // The player controller, present in every scene: it keeps the player's lives, gems and boost
 // stock in the stored settings, grants the first-launch gift, closes every popup when a scene
-// starts, and is the level flow's door to the ads layer. Only what the level flow needs is
-// here yet: the life timer, rewards and the ad networks come with their own parts.
+// starts, and is the level flow's door to the ads layer. Lives change only through the calls
+// below, never with time; the refill period, reward and ad fields are copied from the settings
+// asset with the rest and nothing here reads them.
 class InitScript : public engine::Behaviour {
 public:
     // Before the level controller, which spends lives and boosts and reports states through
@@ -54,8 +55,7 @@ public:
     inline static int Lifes = 0;
     inline static int Coins = 0;
     inline static BoostEvent OnBoostSpent;
-    // Raised by CheckAdsEvents with each level state the level flow reports; the ad counter
-    // counts these entries against its placement rules.
+    // Raised by CheckAdsEvents with each level state the level flow reports, once per entry.
     inline static engine::Event<GameState> OnAdsStateEntered;
 
     // lifecycle

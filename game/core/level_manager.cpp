@@ -341,8 +341,8 @@ engine::Routine LevelManager::ResolveChain() {
     Limit -= 1;
     moveID += 1;
     co_await engine::WaitForSeconds{0.1f};
-    // Hitting, scoring and replacing the chain's items come with the chain resolution; the
-    // chain is only handed on and cleared here.
+    // The chain spends the move but its items are neither hit, scored nor replaced: the
+    // chain is dropped and the field stays as it was.
     destroyAnyway.clear();
     co_await engine::WaitForEndOfFrame{};
     co_await engine::WaitForSeconds{0.8f};
@@ -367,7 +367,7 @@ void LevelManager::RestartTimer() {
 engine::Routine LevelManager::TimeCountdown() {
     do {
         co_await engine::WaitForSeconds{1.0f};
-        // The win/fail decision on each tick comes with the scoring rules.
+        // A tick only spends time; running out ends the countdown without deciding the level.
         if (status_ == GameState::Playing && THIS && THIS->limitType == LIMIT::TIME) Limit -= 1;
     } while (status_ != GameState::Map && Limit > 0 && status_ != GameState::GameOver);
 }
@@ -379,7 +379,7 @@ engine::Routine LevelManager::Regenerate() {
     SetGameStatus(GameState::RegenLevel);
     if (SoundBase::Instance) SoundBase::Instance->PlaySound(SoundBase::Instance->noMatch);
     // A new colour for every item, drawn while the state is RegenLevel (one colour fewer). The
-    // shuffle animation that would carry it comes with the item animations.
+    // colours change at once, with no shuffle animation.
     for (Item* item : engine::FindObjectsOfType<Item>())
         if (auto* colour = item->GetComponent<IColorableComponent>()) colour->OnAnimChangeColor();
     ActivateUnder("LevelUI/Canvas", "NoMoreMatches");
@@ -388,8 +388,8 @@ engine::Routine LevelManager::Regenerate() {
 }
 
 engine::Routine LevelManager::EndOfLevelBonus() {
-    // The bonus flowers and the set-off stripes are not built yet; until they are, the bonus
-    // keeps what the player earned and goes on to the win.
+    // Keeps the level's stars and score where they beat the stored best, then wins a frame
+    // later. Moves left over add nothing.
     const int level = currentLevel;
     if (stars > prefs::ReadLevelStars(level)) engine::PlayerPrefs::SetInt(prefs::LevelStarsKey(level), stars);
     if (Score > prefs::ReadLevelScore(level)) engine::PlayerPrefs::SetInt(prefs::LevelScoreKey(level), Score);

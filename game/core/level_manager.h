@@ -83,8 +83,8 @@ public:
     inline static engine::Ref<LevelManager> Instance;
     // Score of the level being played; reset on preparation.
     inline static int Score = 0;
-    // Levels won since the game started. The ad counter will own it; until it exists the
-    // controller keeps it class-wide, which lives just as long.
+    // Levels won since the game started; the rate popup is offered on every ShowRateEvery-th.
+    // Class-wide, so it outlives each level scene's controller.
     inline static int passLevelCounter = 0;
 
     // The level flow's notifications.

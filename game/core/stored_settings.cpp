@@ -9,8 +9,8 @@
 namespace game::prefs {
 
 std::string LevelStarsKey(int level) {
-    // Padding applies to the digits, the sign goes in front: -7 -> "-007", as the key format
-    // of the original data has it. In 64 bits so that INT_MIN has a magnitude.
+    // Padding applies to the digits, the sign goes in front: -7 -> "-007", so every level's key
+    // has one spelling in the settings file. In 64 bits so that INT_MIN has a magnitude.
     const int64_t value = level;
     const int64_t magnitude = value < 0 ? -value : value;
     return fmt::format("Level.{}{:03}.StarsCount", value < 0 ? "-" : "", magnitude);

@@ -13,7 +13,7 @@ public:
     // With the current level: its ColorLimit (from the registered outline's asset, else the
     // level controller's), and the level controller's state. With no level asset at all (a
     // scene that is not a level) every colour up to maxColors can come.
-    // `onlyNONEType` has never changed the result and is kept for the callers that pass it.
+    // `onlyNONEType` does not change the result.
     static int GenColor(int maxColors = kMaxColors, int exceptColor = kNoColor, bool onlyNONEType = false);
 
     // The draw itself, for `colorLimit` colours:

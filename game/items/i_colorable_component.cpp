@@ -38,19 +38,19 @@ void IColorableComponent::Awake() {
     if (!RandomColorOnAwake) SetColor(color);
 }
 
-void IColorableComponent::SetColor(int _color) {
-    if (_color < 0) return;
-    color = _color;
+void IColorableComponent::SetColor(int newColor) {
+    if (newColor < 0) return;
+    color = newColor;
     if (!Sprites.empty()) {
         if (auto* renderer = Item::FindRenderer(*gameObject())) {
-            if (static_cast<size_t>(_color) < Sprites.size())
-                renderer->sprite = Sprites[static_cast<size_t>(_color)];
+            if (static_cast<size_t>(newColor) < Sprites.size())
+                renderer->sprite = Sprites[static_cast<size_t>(newColor)];
             else
-                ReportColorWithoutSprite(_color, Sprites.size(), gameObject()->name());
+                ReportColorWithoutSprite(newColor, Sprites.size(), gameObject()->name());
         }
     }
     for (IColorChangable* listener : gameObject()->GetComponentsInChildren<IColorChangable>(true))
-        listener->OnColorChanged(_color);
+        listener->OnColorChanged(newColor);
 }
 
 void IColorableComponent::RandomizeColor() {

@@ -19,9 +19,6 @@ class ItemSound;
 // An item's colour: the index that decides which items chain together, and the sprite drawn
 // for it. Each time the pool hands the item out it draws a new colour for the level being
 // played (unless the template keeps its own).
-//
-// Which touching neighbours share the colour (GetNearMatches) follows the touching rule of the
-// touch selection and comes with it.
 class IColorableComponent : public engine::Behaviour, public IPoolable, public IColorEditor {
 public:
     // authored
@@ -39,7 +36,7 @@ public:
     // becomes that colour's sprite (a colour the sprite list does not reach keeps the colour
     // and the sprite, with one log line), and every IColorChangable on the object and below it
     // hears of it.
-    void SetColor(int _color);
+    void SetColor(int newColor);
     // Draws a colour for the current level and gives it to this and every other colourable
     // part of the object and its children.
     void RandomizeColor();

@@ -8,13 +8,10 @@
 
 namespace game {
 
-// Everything that can be destroyed on the field carries one: it is the single entry point of
-// hits and the score the object is worth in a chain.
-//
-// The item model needs its data and its reset on reuse, which are here. The hit itself (the
-// guards, the damage to obstacles around a chain item, handing the hit to the object's
-// IHittable behaviours and the destroy step that counts, shows effects, wakes the items above
-// and returns the object to the pool) comes with hits and destruction.
+// Everything that can be destroyed on the field carries one: the score the object is worth in
+// a chain, its extra destroy effect, and whether it was destroyed in its current life, cleared
+// when the pool hands the object out. It takes no hit itself: nothing here damages obstacles,
+// counts, shows effects or returns the object to the pool.
 class IDestroyableComponent : public engine::Behaviour, public IPoolable {
 public:
     // authored

@@ -11,13 +11,10 @@
 
 namespace game {
 
-// An item's selection look: dimmed while another group is being chained, full colour with a
-// glow as a candidate, outlined in the chain, popped up and drawn on top under the finger.
-//
-// What the item model relies on is here: the authored parts, the state flags, SetOutline,
-// SetLight and the show-and-hide part of SetSelected. Building the outlines, wheel and glow
-// when created, the dimming on selection events, the sorting-layer moves and the scale pop of
-// SetSelected, and the hint pulse come with the highlight behaviour itself.
+// An item's selection look: the outline, wheel and glow objects its template provides, and the
+// flags that say where the item stands in a selection. The setters below show or hide those
+// objects and nothing more: the component builds no parts of its own, dims no other item, and
+// neither scales nor re-sorts this one.
 class IHighlightableComponent : public engine::Behaviour {
 public:
     // authored

@@ -82,9 +82,8 @@ void Item::DestroyItem(bool /*showScore*/, std::string /*anim_name*/, bool /*exp
 
 engine::Routine Item::DestroyRoutine(std::function<void()> callback) {
     co_await engine::WaitForSeconds{kDestroyDelay};
-    // Before the callback, the item's own farewell goes here as its parts arrive: a flower
-    // item launches the flying flower, a time level's "5sec" item adds its seconds, and the
-    // score popup shows when asked for.
+    // The wait and the callback are the whole farewell: no kind of item adds an effect, time or
+    // a score popup of its own, so DestroyItem's other arguments change nothing.
     if (!destroying) co_return;
     destroying = false;
     if (callback) callback();
@@ -128,7 +127,8 @@ PooledObject Item::ChangeType(std::string_view tagType, int stripedSubtype) {
     const int oldColor = color();
     const engine::Vector3 at = transform()->position();
     if (auto* poolable = newcomer->GetComponent<IPoolableComponent>()) poolable->SetupFromPool({at.x, at.y});
-    // The striped behaviour takes `stripedSubtype` here (SetType) once striped items have one.
+    // No component of the newcomer takes `stripedSubtype`: a pooled striped item keeps the
+    // look its template gives it.
     // The multicolour item keeps the no-colour it drew; everything else takes the old colour.
     if (tagType != kMulticolorTag) {
         for (IColorableComponent* part : newcomer->GetComponentsInChildren<IColorableComponent>(true))
@@ -160,8 +160,7 @@ void Item::FinishedChangeType() {
     }
     CurrentType = debugType = NextType;
     NextType = ItemsTypes::NONE;
-    // The obstacles within 1.0 of the item are hit here (without callback) once hits and
-    // destruction exist; nothing on the field can be hit that way yet.
+    // The item goes back to the pool; the obstacles around it are left as they are.
     gameObject()->SetActive(false);
 }
 

@@ -13,14 +13,10 @@ namespace game {
 
 class Camera2DFollow;
 
-// The per-item physics controller. On levels taller than the screen resting items are put to
-// sleep (static bodies) and woken when what holds them up goes, so only what can move is
-// simulated; on other levels items simply stay dynamic.
-//
-// Here are its data, its part in hits (none: it takes the hit without reacting) and the
-// queries by component the item model answers. The settle routine, sleeping and waking, the
-// visibility relay and waking the items above come with item physics and sleeping; until then
-// items are plain dynamic bodies.
+// The per-item physics controller: it finds the item's body, collider and pool component when
+// created, takes part in hits without reacting to them, and answers the item model's questions
+// about sticks and locks. It never puts an item to sleep or wakes it, so items are plain
+// dynamic bodies and the counters and flags below keep whatever callers write into them.
 class ItemPhysicsManger : public engine::Behaviour, public IHittable {
 public:
     // Bodies counted as woken, shared by all items.
@@ -45,7 +41,7 @@ public:
 
     // Whether the item carries sticks at all, whatever their count.
     bool IsSticked() const;
-    // Locked items do not exist any more; kept for the callers that ask.
+    // No item is ever locked; callers that ask get false.
     bool IsLocked() const { return false; }
 };
 

@@ -54,8 +54,8 @@ struct WallScan {
 // Casts, every kScanLineSpacing up from the bottom of `bounds` while below its top, one ray
 // from just left of the box towards +x and one from just right of it towards −x, against the
 // layers in `layerMask`. A scan line counts only when both rays hit. The height accumulates
-// in float, step by step, as the game has always done it, so the lines land where they
-// always have.
+// in float, one spacing per line rather than index times spacing, and the lines sit at the
+// heights that sum gives.
 WallScan ScanWalls(const engine::Rect& bounds, int layerMask);
 
 // Up the left wall and down the right wall.

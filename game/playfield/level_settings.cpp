@@ -23,7 +23,7 @@ void LevelSettings::OnEnable() {
 }
 
 void LevelSettings::Start() {
-    // The editor may run the component outside play; only a running game needs the settings.
+    // Content tools build scenes without playing them; only a running game needs the settings.
     if (!engine::Application::isPlaying()) return;
     gameSetting = LoadGameSettings();
 }

@@ -24,9 +24,8 @@ namespace game {
 // never changes the edge collider; the geometry is recomputed on every call and cached
 // nowhere, so an edited outline is always read as it is now.
 //
-// The border mask built when the scene starts (sorting layer "Water") comes with the field
-// mask; the authoring helpers that count collectables and draw the path belong to the editor
-// tooling, which this build does not have.
+// It draws nothing and builds no mask. The members marked "authoring helper" serve level
+// authoring and tests; play never calls them.
 class LevelSettings : public engine::Behaviour {
 public:
     // The level controller prepares the level inside its own creation and reads the level
@@ -60,7 +59,7 @@ public:
     static engine::Rect GetRectVertices(const std::vector<engine::Vector2>& vertices,
                                         const engine::Transform& relativeTransform);
     // Moves the given points to world space (position and scale, no rotation) in place and
-    // returns the same array: pass a copy when the original is still needed.
+    // returns the same array: pass a copy when the local points are still needed.
     static std::vector<engine::Vector2>& OffsetVertices(std::vector<engine::Vector2>& vertices,
                                                         const engine::Transform& relativeTransform);
     // The dense world-space outline of a local polyline (the edge collider's points).
@@ -77,7 +76,7 @@ public:
     // The positions of the outline art's spline control points, in point order (authoring helper).
     std::vector<engine::Vector2> GetSplinePoints() const;
     // For each control point i, the Bézier of the segment from i to the next point evaluated
-    // at t = i, so only the first two lie on their segment (authoring helper, kept as it was).
+    // at t = i, so only the first two lie on their segment (authoring helper).
     std::vector<engine::Vector2> GetSplinePointsBezier() const;
     // A fan over a convex polygon: (0, k, k + 1) for each k.
     static std::vector<int> TriangulateConvexPolygon(const std::vector<engine::Vector2>& convexHullpoints);

@@ -18,7 +18,8 @@ namespace {
 // A corner must turn left by more than this to be an ear; straight and reflex corners never are.
 constexpr float kSmallestPositive = std::numeric_limits<float>::denorm_min();
 
-// Twice the signed area of ABC, in the operand order the ear test has always used.
+// Twice the signed area of ABC. The operand order is fixed: float rounding follows it, and with
+// it which corners count as ears.
 inline float Turn(float ax, float ay, float bx, float by, float cx, float cy) {
     return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 }
@@ -74,9 +75,9 @@ class EarWalk {
 public:
     EarWalk(const std::vector<Vector2>& points, bool counterClockwise);
 
-    // Cuts ears as designed, appending them in the order found; false when it gives up, with
-    // the uncut corners left in the ring.
-    bool CutAsDesigned(std::vector<int>& found);
+    // Cuts ears with the float corner tests, appending them in the order found; false when it
+    // gives up, with the uncut corners left in the ring.
+    bool CutWithFloatTests(std::vector<int>& found);
     // Goes on from where the walk gave up with exact corner tests, dropping corners that add no
     // area; false when it gives up too.
     bool CutExactly(std::vector<int>& found);
@@ -204,7 +205,7 @@ int EarWalk::CellY(float y) const {
     return static_cast<int>(t);
 }
 
-bool EarWalk::CutAsDesigned(std::vector<int>& found) {
+bool EarWalk::CutWithFloatTests(std::vector<int>& found) {
     int nv = remaining_;
     if (nv < 3) return false;
     found.reserve(found.size() + static_cast<size_t>(nv - 2) * 3);
@@ -427,13 +428,13 @@ void EarWalk::Remove(int node) {
 
 }  // namespace
 
-Triangulator::Triangulator(std::span<const Vector2> points) : m_points(points.begin(), points.end()) {}
+Triangulator::Triangulator(std::span<const Vector2> points) : points_(points.begin(), points.end()) {}
 
 float Triangulator::Area() const {
-    const size_t n = m_points.size();
+    const size_t n = points_.size();
     float sum = 0.0f;
     for (size_t q = n - 1, p = 0; p < n; q = p++) {
-        sum += m_points[q].x * m_points[p].y - m_points[p].x * m_points[q].y;
+        sum += points_[q].x * points_[p].y - points_[p].x * points_[q].y;
     }
     return sum * 0.5f;
 }
@@ -447,9 +448,9 @@ bool Triangulator::Snip(int u, int v, int w, int n, std::span<const int> V) cons
     ASSERT(u >= 0 && u < n && v >= 0 && v < n && w >= 0 && w < n, "Snip: u, v, w index the first n entries");
     auto point = [&](int position) {
         const int index = V[static_cast<size_t>(position)];
-        ASSERT(index >= 0 && static_cast<size_t>(index) < m_points.size(),
+        ASSERT(index >= 0 && static_cast<size_t>(index) < points_.size(),
                "Snip: the working list holds indices into the triangulator's points");
-        return m_points[static_cast<size_t>(index)];
+        return points_[static_cast<size_t>(index)];
     };
     const Vector2 A = point(u), B = point(v), C = point(w);
     if (Turn(A.x, A.y, B.x, B.y, C.x, C.y) < kSmallestPositive) return false;
@@ -462,12 +463,12 @@ bool Triangulator::Snip(int u, int v, int w, int n, std::span<const int> V) cons
 
 Triangulator::Cut Triangulator::Clip(bool finishExactly) const {
     Cut cut;
-    if (m_points.size() < 3) {
-        cut.cornersLeft = static_cast<int>(m_points.size());
+    if (points_.size() < 3) {
+        cut.cornersLeft = static_cast<int>(points_.size());
         return cut;
     }
-    EarWalk walk(m_points, Area() > 0.0f);
-    bool complete = walk.CutAsDesigned(cut.indices);
+    EarWalk walk(points_, Area() > 0.0f);
+    bool complete = walk.CutWithFloatTests(cut.indices);
     if (!complete && finishExactly) complete = walk.CutExactly(cut.indices);
     if (complete) std::reverse(cut.indices.begin(), cut.indices.end());
     cut.cornersLeft = walk.cornersLeft();
@@ -477,7 +478,7 @@ Triangulator::Cut Triangulator::Clip(bool finishExactly) const {
 std::vector<int> Triangulator::Triangulate() const { return Clip(false).indices; }
 
 engine::Result<std::vector<int>> Triangulator::TryTriangulate() const {
-    const size_t n = m_points.size();
+    const size_t n = points_.size();
     if (n < 3) {
         return engine::Error{"", "", fmt::format("an outline needs at least 3 points to be cut into triangles, this one has {}", n)};
     }
@@ -485,11 +486,11 @@ engine::Result<std::vector<int>> Triangulator::TryTriangulate() const {
         return engine::Error{"", "", fmt::format("an outline of {} points is more than {} that 16-bit indices can address", n, kMaxPoints)};
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!std::isfinite(m_points[i].x) || !std::isfinite(m_points[i].y)) {
-            return engine::Error{"", "", fmt::format("outline point {} is not a finite number ({}, {})", i, m_points[i].x, m_points[i].y)};
+        if (!std::isfinite(points_[i].x) || !std::isfinite(points_[i].y)) {
+            return engine::Error{"", "", fmt::format("outline point {} is not a finite number ({}, {})", i, points_[i].x, points_[i].y)};
         }
     }
-    if (const auto contact = FindOutlineContact(m_points)) {
+    if (const auto contact = FindOutlineContact(points_)) {
         return engine::Error{"", "", fmt::format("outline edges from point {} and from point {} cross or touch: "
                                                  "an outline must not meet itself", contact->first, contact->second)};
     }

@@ -17,8 +17,8 @@ namespace game {
 // remaining corners are all straight, or where float rounding makes a barely bent corner look
 // straight.
 //
-// The corner tests are 32-bit float, as the game was designed, so the same outline always gives
-// the same triangles; only TryTriangulate's finishing step and outline check are exact.
+// The corner tests are 32-bit float, evaluated in one fixed order, so the same outline always
+// gives the same triangles; only TryTriangulate's finishing step and outline check are exact.
 class Triangulator {
 public:
     explicit Triangulator(std::span<const engine::Vector2> points);
@@ -50,7 +50,7 @@ public:
     static bool InsideTriangle(engine::Vector2 A, engine::Vector2 B, engine::Vector2 C,
                                engine::Vector2 P);
 
-    const std::vector<engine::Vector2>& points() const { return m_points; }
+    const std::vector<engine::Vector2>& points() const { return points_; }
 
     // 16-bit index buffers cannot address more points than this.
     static constexpr int kMaxPoints = 65536;
@@ -62,7 +62,7 @@ private:
     };
     Cut Clip(bool finishExactly) const;
 
-    std::vector<engine::Vector2> m_points;
+    std::vector<engine::Vector2> points_;
 };
 
 }  // namespace game

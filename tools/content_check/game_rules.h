@@ -4,8 +4,8 @@ namespace tools {
 
 class ContentChecker;
 
-// The game's own content rules beyond "it loads" (level star thresholds, the level scene's
-// creation order), added as the game's Parts arrive.
+// The game's own content rules beyond "it loads": every shipped level is checked as the game
+// builds it, for its asset (star thresholds), its outline and its scene's creation order.
 void AddGameContentRules(ContentChecker& checker);
 
 }  // namespace tools

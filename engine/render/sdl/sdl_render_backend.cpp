@@ -240,7 +240,7 @@ private:
             for (int c : corners)
                 whole = whole && WholeTexel(splitVertices_[static_cast<size_t>(c)].u, texW) &&
                         WholeTexel(splitVertices_[static_cast<size_t>(c)].v, texH);
-            // Fresh corners for this pair only: other triangles may share the originals.
+            // Fresh corners for this pair only: other triangles may share the ones it had.
             int fresh[4];
             for (int k = 0; k < 4; ++k) {
                 DrawVertex corner = splitVertices_[static_cast<size_t>(corners[k])];

@@ -15,30 +15,30 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 TEST(AnimationCurveJson, RoundTripsKeysInfiniteTangentsAndWrapModesThroughText) {
-    AnimationCurve original{{0.0f, 1.0f, 0.0f, 0.1f},
-                            {0.35f, -2.75f, 1.0f / 3.0f, kInf},
-                            {1.5f, 4.0f, -kInf, 7.25f}};
-    original.preWrapMode = WrapMode::PingPong;
-    original.postWrapMode = WrapMode::Loop;
+    AnimationCurve written{{0.0f, 1.0f, 0.0f, 0.1f},
+                           {0.35f, -2.75f, 1.0f / 3.0f, kInf},
+                           {1.5f, 4.0f, -kInf, 7.25f}};
+    written.preWrapMode = WrapMode::PingPong;
+    written.postWrapMode = WrapMode::Loop;
 
-    const std::string text = engine::ToJson(original).dump();
+    const std::string text = engine::ToJson(written).dump();
     EXPECT_NE(text.find("\"Infinity\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"-Infinity\""), std::string::npos) << text;
 
     auto read = AnimationCurveFromJson(json::parse(text));
     ASSERT_TRUE(read.ok()) << read.error().ToString();
     const AnimationCurve& back = read.value();
-    ASSERT_EQ(back.length(), original.length());
+    ASSERT_EQ(back.length(), written.length());
     for (int i = 0; i < back.length(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(back[i].time, original[i].time);
-        EXPECT_EQ(back[i].value, original[i].value);
-        EXPECT_EQ(back[i].inTangent, original[i].inTangent);
-        EXPECT_EQ(back[i].outTangent, original[i].outTangent);
+        EXPECT_EQ(back[i].time, written[i].time);
+        EXPECT_EQ(back[i].value, written[i].value);
+        EXPECT_EQ(back[i].inTangent, written[i].inTangent);
+        EXPECT_EQ(back[i].outTangent, written[i].outTangent);
     }
     EXPECT_EQ(back.preWrapMode, WrapMode::PingPong);
     EXPECT_EQ(back.postWrapMode, WrapMode::Loop);
-    for (float t : {-0.7f, 0.2f, 0.9f, 2.2f}) EXPECT_EQ(back.Evaluate(t), original.Evaluate(t)) << t;
+    for (float t : {-0.7f, 0.2f, 0.9f, 2.2f}) EXPECT_EQ(back.Evaluate(t), written.Evaluate(t)) << t;
 }
 
 TEST(AnimationCurveJson, WritesTheContentLayout) {

@@ -65,13 +65,13 @@ void ExpectSame(const Everything& a, const Everything& b) {
 }  // namespace
 
 TEST(FieldIo, EveryFieldKindSurvivesAWriteAndReadBack) {
-    const Everything original = Populated();
-    const json written = engine::WriteFields(original);
+    const Everything populated = Populated();
+    const json written = engine::WriteFields(populated);
 
     Everything read;
     engine::ReadContext ctx;
     ASSERT_TRUE(engine::ReadFields(read, written, ctx)) << engine::ReadFields(read, written, ctx).error().ToString();
-    ExpectSame(original, read);
+    ExpectSame(populated, read);
     EXPECT_EQ(engine::WriteFields(read), written);
 }
 

@@ -22,8 +22,8 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/engine_fixture.h"
 
@@ -36,7 +36,7 @@ public:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Input::Reset();
-        engine::RegisterUiComponents();
+        engine::RegisterUiTypes();
         const char* content = std::getenv("CHAINFALL_CONTENT_DIR");
         engine::Resources::SetRoots({content ? content : "content"});
         UseRecorder();

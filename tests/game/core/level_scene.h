@@ -21,16 +21,16 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/text.h"
-#include "game/core/core_components.h"
 #include "game/core/events_listener.h"
 #include "game/core/init_script.h"
 #include "game/core/level_manager.h"
 #include "game/core/pre_play_banner.h"
+#include "game/core/register_core_types.h"
 #include "game/core/stored_settings.h"
 #include "game/playfield/camera_2d_follow.h"
 #include "game/playfield/game_layers.h"
 #include "game/playfield/level_settings.h"
-#include "game/playfield/playfield_components.h"
+#include "game/playfield/register_playfield_types.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
 
@@ -114,8 +114,8 @@ class LevelSceneTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        game::RegisterCoreComponents();
-        game::RegisterPlayfieldComponents();
+        game::RegisterCoreTypes();
+        game::RegisterPlayfieldTypes();
         engine::ComponentTypeOf<engine::EdgeCollider2D>();
         content_.Write("Settings/GameSettingsScriptable.json",
                        R"({"type": "GameSettingsScriptable", "fields": {"FailedCost": 7, "ExtraFailedMoves": 4}})");

@@ -15,7 +15,7 @@
 #include "engine/serial/resources.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/settings_store.h"
-#include "game/core/core_components.h"
+#include "game/core/register_core_types.h"
 #include "game/core/stored_settings.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
@@ -44,7 +44,7 @@ protected:
         engine::Resources::SetRoots({content_.root()});
         engine::InstallContentLoaders();
         engine::RegisterAudioResources();
-        game::RegisterCoreComponents();
+        game::RegisterCoreTypes();
         auto store = std::make_unique<engine::SettingsStore>(content_.root());
         store->SetInt(game::prefs::kMusic, 1);
         engine::PlayerPrefs::Use(std::move(store));

@@ -20,8 +20,8 @@
 #include "engine/serial/resources.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/settings_store.h"
-#include "game/core/core_components.h"
 #include "game/core/generated_sounds.h"
+#include "game/core/register_core_types.h"
 #include "game/core/stored_settings.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
@@ -44,7 +44,7 @@ protected:
             content_.WriteWav(std::string("sounds/") + name + ".wav", 0.05f);
         engine::Resources::SetRoots({content_.root()});
         engine::RegisterAudioResources();
-        game::RegisterCoreComponents();
+        game::RegisterCoreTypes();
         UseSettings(1);
         AudioLog::Clear();
     }

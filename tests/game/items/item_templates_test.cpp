@@ -12,25 +12,25 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_components.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
 #include "game/items/i_highlightable_component.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/item.h"
-#include "game/items/item_components.h"
 #include "game/items/item_physics_manger.h"
 #include "game/items/item_sound.h"
 #include "game/items/item_type.h"
 #include "game/items/object_pooler.h"
+#include "game/items/register_item_types.h"
 #include "game/playfield/game_layers.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
@@ -50,13 +50,13 @@ protected:
             << "CHAINFALL_CONTENT_DIR must hold this build's generated sprites and sounds (ctest sets it; build "
                "the generated_content target)";
         engine::AudioSystem::Start({.headless = true});
-        engine::RegisterRenderComponents();
-        engine::RegisterUiComponents();
+        engine::RegisterRenderTypes();
+        engine::RegisterUiTypes();
         engine::Resources::ClearCache();
         engine::Resources::SetRoots({source, generated});
         engine::InstallContentLoaders();
         engine::RegisterAudioResources();
-        game::RegisterItemComponents();
+        game::RegisterItemTypes();
     }
     void TearDown() override {
         EngineTest::TearDown();

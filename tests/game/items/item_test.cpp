@@ -20,15 +20,14 @@
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "game/core/level_scriptable.h"
-#include "game/items/color_generator.h"
 #include "game/items/i_color_changable.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_poolable.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/i_stickable_component.h"
-#include "game/items/item_components.h"
 #include "game/items/item_type.h"
 #include "game/items/object_pooler.h"
+#include "game/items/register_item_types.h"
 #include "game/playfield/level_settings.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
@@ -64,89 +63,6 @@ std::shared_ptr<engine::Sprite> TestSprite() {
     return engine::Sprite::Create(engine::Texture2D::Create(4, 4), engine::Rect(0, 0, 4, 4));
 }
 
-// --- the item vocabulary ---
-
-TEST(ItemKinds, AskThePoolForTheTagOfTheirTemplate) {
-    struct Case {
-        ItemType kind;
-        const char* tag;
-        int stripedSubtype;
-        bool noColor;
-    };
-    const Case cases[] = {
-        {ItemType::None, "Item", -1, false},
-        {ItemType::Flower, "flower_item", -1, false},
-        {ItemType::Potion, "potion", -1, false},
-        {ItemType::Nested, "nested", -1, false},
-        {ItemType::NestedBig, "nested_big", -1, false},
-        {ItemType::Multicolor, "multicolor", -1, true},
-        {ItemType::Key, "key", -1, false},
-        {ItemType::Spiral, "spiral_bomb", -1, false},
-        {ItemType::Secret, "secret", -1, false},
-        {ItemType::StripedHor, "striped", 0, false},
-        {ItemType::StripedVer, "striped", 1, false},
-        {ItemType::Striped4Dir, "striped", 2, false},
-        {ItemType::Striped8Dir, "striped", 3, false},
-        // Kinds without a template of their own find nothing in the pool.
-        {ItemType::Color1, "", -1, false},
-        {ItemType::Color5, "", -1, false},
-        {ItemType::Diamond, "", -1, false},
-        {static_cast<ItemType>(55), "", -1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        EXPECT_EQ(game::PoolTagOf(c.kind), c.tag);
-        EXPECT_EQ(game::StripedSubtypeOf(c.kind), c.stripedSubtype);
-        EXPECT_EQ(game::ForcesNoColor(c.kind), c.noColor);
-    }
-}
-
-TEST(CodedItem, NamesKindAndColourInOneNumber) {
-    struct Case {
-        int code;
-        ItemType kind;
-        int color;
-    };
-    const Case cases[] = {
-        {3, ItemType::None, 3},        {0, ItemType::None, 0},     {102, ItemType::StripedHor, 2},
-        {50, ItemType::Multicolor, 0}, {84, ItemType::Diamond, 4}, {409, ItemType::Striped8Dir, 9},
-        {13, ItemType::Flower, 3},     {-1, ItemType::None, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        const game::CodedItem item = game::CodedItem::Decode(c.code);
-        EXPECT_EQ(item.kind, c.kind);
-        EXPECT_EQ(item.color, c.color);
-        EXPECT_EQ(item.Encode(), c.code);
-    }
-}
-
-TEST(ColorGenerator, DrawsTheLevelsColoursAvoidingTheExcludedOne) {
-    struct Case {
-        const char* name;
-        int colorLimit;
-        bool regenerating;
-        int exceptColor;
-        std::set<int> expected;  // every colour that may come, all of which do come
-    };
-    const Case cases[] = {
-        {"three colours", 3, false, -1, {0, 1, 2}},
-        {"one fewer while regenerating", 3, true, -1, {0, 1}},
-        {"the excluded colour never comes", 4, false, 2, {0, 1, 3}},
-        {"regenerating and excluding", 4, true, 0, {1, 2}},
-        {"a single colour that is excluded is all there is", 1, false, 0, {0}},
-        {"an excluded colour the level does not have changes nothing", 2, false, 7, {0, 1}},
-    };
-    engine::Random::InitState(1234);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::set<int> seen;
-        for (int i = 0; i < 400; ++i)
-            seen.insert(game::ColorGenerator::Draw(c.colorLimit, c.regenerating, 6, c.exceptColor));
-        EXPECT_EQ(seen, c.expected);
-    }
-}
-
 // --- items in a pool ---
 
 constexpr const char* kItemTemplate = R"({"name": "Item", "tag": "%TAG%", "layer": "Item",
@@ -162,7 +78,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Application::state().playing = true;
-        game::RegisterItemComponents();
+        game::RegisterItemTypes();
         engine::ComponentTypeOf<engine::SpriteRenderer>();
         engine::ComponentTypeOf<item_test::SwapProbe>();
         for (const char* tag : {"Item", "striped", "multicolor", "limited"}) {

@@ -15,13 +15,13 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_types.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
-#include "engine/ui/ui_components.h"
+#include "engine/ui/register_ui_types.h"
 #include "game/items/i_poolable.h"
 #include "game/items/i_poolable_component.h"
-#include "game/items/item_components.h"
+#include "game/items/register_item_types.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
 
@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Application::state().playing = true;
-        game::RegisterItemComponents();
+        game::RegisterItemTypes();
         engine::ComponentTypeOf<pool_test::ResetRecorder>();
         engine::ComponentTypeOf<pool_test::LateCallback>();
         pool_test::ResetRecorder::Resets().clear();
@@ -386,13 +386,13 @@ TEST(ShippedPoolSettings, LoadAndPointAtTemplatesTheMissingOnesReportedOnceEach)
     std::vector<std::string> roots{content};
     if (const char* generated = std::getenv("CHAINFALL_CONTENT_DIR")) roots.emplace_back(generated);
     engine::AudioSystem::Start({.headless = true});
-    engine::RegisterRenderComponents();
+    engine::RegisterRenderTypes();
     // The score pop-up and the touch counter are drawn with UI widgets.
-    engine::RegisterUiComponents();
+    engine::RegisterUiTypes();
     engine::Resources::SetRoots(roots);
     engine::InstallContentLoaders();
     engine::RegisterAudioResources();
-    game::RegisterItemComponents();
+    game::RegisterItemTypes();
 
     auto settings = engine::Resources::TryLoad<game::PoolerScriptable>(game::PoolerScriptable::kResourcePath);
     ASSERT_TRUE(settings.ok()) << settings.error().ToString();

@@ -14,8 +14,6 @@
 #include "game/items/i_collectable.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
-#include "game/playfield/camera_utils.h"
-#include "game/playfield/transform_utils.h"
 #include "tests/game/core/level_scene.h"
 
 // Goal kinds as the follower finds them, by component name. The diamond walks down to a set
@@ -279,49 +277,6 @@ TEST_F(Camera2DFollowTest, VisibleItemsAreTheLiveColouredItemsInsideTheViewLessI
     // A destroyable part that goes takes its item out of the list.
     engine::DestroyImmediate(engine::Runtime::Get().Find("in view")->GetComponent<game::IDestroyableComponent>());
     EXPECT_TRUE(follower.GetVisibleItems().empty());
-}
-
-TEST(CameraUtils, TheWorldRectSpansTheViewAndTheBottomBorderIsItsLowerLeftCorner) {
-    engine::Runtime::Get().Reset();
-    GameObject* o = GameObject::Create("Camera");
-    o->transform()->SetPosition({3, -2, -10});
-    auto* cam = o->AddComponent<engine::Camera>();
-    cam->orthographicSize = 5;
-    const float halfWidth = 5.0f * cam->aspect();
-    const engine::Rect r = game::CameraUtils::GetCameraWorldRect(*cam);
-    EXPECT_NEAR(r.x, 3 - halfWidth, 1e-4f);
-    EXPECT_NEAR(r.y, -7, 1e-4f);
-    EXPECT_NEAR(r.width, 2 * halfWidth, 1e-4f);
-    EXPECT_NEAR(r.height, 10, 1e-4f);
-    const Vector2 corner = game::CameraUtils::GetCameraWorldBottomBorder(*cam);
-    EXPECT_NEAR(corner.x, r.x, 1e-4f);
-    EXPECT_NEAR(corner.y, r.y, 1e-4f);
-    engine::Runtime::Get().Reset();
-}
-
-TEST(TransformUtils, ListsTheWholeSubtreeDepthFirstWithInactivePartsAndTheirSprites) {
-    engine::Runtime::Get().Reset();
-    GameObject* root = GameObject::Create("Root");
-    GameObject* a = GameObject::Create("A");
-    GameObject* a1 = GameObject::Create("A1");
-    GameObject* b = GameObject::Create("B");
-    a->transform()->SetParent(root->transform());
-    a1->transform()->SetParent(a->transform());
-    b->transform()->SetParent(root->transform());
-    a->SetActive(false);
-    a1->AddComponent<engine::SpriteRenderer>();
-    b->AddComponent<engine::SpriteRenderer>();
-
-    std::vector<std::string> names;
-    for (engine::Transform* t : game::TransformUtils::FindAllChildrenIncludingInactive(root->transform()))
-        names.push_back(t->gameObject()->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Root", "A", "A1", "B"}));
-
-    const auto renderers = game::TransformUtils::GetAllSpriteRenderers(root->transform());
-    ASSERT_EQ(renderers.size(), 2u);
-    EXPECT_EQ(renderers[0]->gameObject(), a1) << "inactive parts count too";
-    EXPECT_EQ(renderers[1]->gameObject(), b);
-    engine::Runtime::Get().Reset();
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/register_render_types.h"
 #include "engine/render/render_backend.h"
-#include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/sprite_renderer.h"
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::state().headless = headless;
     engine::Application::state().playing = true;
-    engine::RegisterRenderComponents();
+    engine::RegisterRenderTypes();
     engine::Resources::SetRoots({CHAINFALL_BUILD_CONTENT_DIR});
     engine::InstallContentLoaders();
 

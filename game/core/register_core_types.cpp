@@ -1,4 +1,4 @@
-#include "game/core/core_components.h"
+#include "game/core/register_core_types.h"
 
 #include "engine/core/component_type.h"
 #include "engine/core/method_registry.h"
@@ -20,7 +20,7 @@
 
 namespace game {
 
-void RegisterCoreComponents() {
+void RegisterCoreTypes() {
     engine::ComponentTypeOf<SoundBase>();
     engine::ComponentTypeOf<MusicBase>();
     engine::ComponentTypeOf<LevelManager>();

@@ -1,4 +1,4 @@
-#include "game/items/item_components.h"
+#include "game/items/register_item_types.h"
 
 #include "engine/core/component_type.h"
 #include "engine/physics/circle_collider_2d.h"
@@ -21,7 +21,7 @@
 
 namespace game {
 
-void RegisterItemComponents() {
+void RegisterItemTypes() {
     // Item templates sit on the "Item" layer.
     NameGameLayers();
     engine::ComponentTypeOf<ObjectPooler>();

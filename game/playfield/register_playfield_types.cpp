@@ -1,4 +1,4 @@
-#include "game/playfield/playfield_components.h"
+#include "game/playfield/register_playfield_types.h"
 
 #include "engine/core/component_type.h"
 #include "engine/physics/edge_collider_2d.h"
@@ -9,7 +9,7 @@
 
 namespace game {
 
-void RegisterPlayfieldComponents() {
+void RegisterPlayfieldTypes() {
     NameGameLayers();
     engine::ComponentTypeOf<LevelSettings>();
     // The outline object's walls: level scenes name it beside LevelSettings.

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_components.h"
+#include "engine/ui/register_ui_types.h"
 
 #include "engine/core/component_type.h"
 #include "engine/core/method_registry.h"
@@ -43,7 +43,7 @@ std::shared_ptr<Texture> LoadTextureAsset(const std::string& resourcePath, Error
 
 }  // namespace
 
-void RegisterUiComponents() {
+void RegisterUiTypes() {
     ComponentTypeOf<RectTransform>();
     ComponentTypeOf<Canvas>();
     ComponentTypeOf<CanvasScaler>();

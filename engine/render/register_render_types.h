@@ -6,6 +6,6 @@ namespace engine {
 // LineRenderer, ParticleSystem, ParticleSystemRenderer, SpriteShapeController,
 // SpriteShapeRenderer) and registers the Texture2D and Sprite resource loaders. The app calls
 // it once at start-up, before loading any scene.
-void RegisterRenderComponents();
+void RegisterRenderTypes();
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/core/clock.h"
+#include "engine/core/utc_date.h"
 
 #include <fmt/format.h>
 
@@ -10,26 +10,16 @@
 namespace engine {
 namespace {
 
-using std::chrono::steady_clock;
 using std::chrono::system_clock;
 
-steady_clock::time_point ProcessStart() {
-    static const steady_clock::time_point start = steady_clock::now();
-    return start;
-}
-// Takes the start reading while the program loads, so Now() counts from process start rather
-// than from its first call.
-[[maybe_unused]] const steady_clock::time_point kTakeStartEarly = ProcessStart();
-
-struct Overrides {
+struct PinnedNow {
     std::mutex mutex;
-    std::optional<double> monotonic;
-    std::optional<system_clock::time_point> wall;
+    std::optional<system_clock::time_point> now;
 };
 
-Overrides& overrides() {
-    static Overrides o;
-    return o;
+PinnedNow& pinned() {
+    static PinnedNow p;
+    return p;
 }
 
 // Reads exactly `count` decimal digits at `pos`; -1 if any is not a digit.
@@ -49,37 +39,22 @@ std::string_view Shortened(std::string_view text) { return text.substr(0, 80); }
 
 }  // namespace
 
-double MonotonicClock::Now() {
+UtcDate::TimePoint UtcDate::Now() {
     {
-        Overrides& o = overrides();
-        std::lock_guard lock(o.mutex);
-        if (o.monotonic) return *o.monotonic;
-    }
-    return std::chrono::duration<double>(steady_clock::now() - ProcessStart()).count();
-}
-
-void MonotonicClock::SetNowForTesting(std::optional<double> seconds) {
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    o.monotonic = seconds;
-}
-
-DateTime::TimePoint DateTime::Now() {
-    {
-        Overrides& o = overrides();
-        std::lock_guard lock(o.mutex);
-        if (o.wall) return *o.wall;
+        PinnedNow& p = pinned();
+        std::lock_guard lock(p.mutex);
+        if (p.now) return *p.now;
     }
     return system_clock::now();
 }
 
-void DateTime::SetNowForTesting(std::optional<TimePoint> now) {
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    o.wall = now;
+void UtcDate::SetNowForTesting(std::optional<TimePoint> now) {
+    PinnedNow& p = pinned();
+    std::lock_guard lock(p.mutex);
+    p.now = now;
 }
 
-std::string DateTime::FormatIsoUtc(TimePoint time) {
+std::string UtcDate::FormatIsoUtc(TimePoint time) {
     using namespace std::chrono;
     auto secs = floor<seconds>(time);
     auto day = floor<days>(secs);
@@ -90,7 +65,7 @@ std::string DateTime::FormatIsoUtc(TimePoint time) {
                        hms.hours().count(), hms.minutes().count(), hms.seconds().count());
 }
 
-std::optional<DateTime::TimePoint> DateTime::ParseIsoUtc(std::string_view text) {
+std::optional<UtcDate::TimePoint> UtcDate::ParseIsoUtc(std::string_view text) {
     using namespace std::chrono;
     // Fixed layout up to the seconds: "YYYY-MM-DDTHH:MM:SS".
     if (text.size() < 20) return std::nullopt;
@@ -131,7 +106,7 @@ std::optional<DateTime::TimePoint> DateTime::ParseIsoUtc(std::string_view text) 
                      duration_cast<system_clock::duration>(nanoseconds{nanos})};
 }
 
-DateTime::TimePoint DateTime::ParseIsoUtcOrNow(std::string_view text, std::string_view context) {
+UtcDate::TimePoint UtcDate::ParseIsoUtcOrNow(std::string_view text, std::string_view context) {
     if (auto parsed = ParseIsoUtc(text)) return *parsed;
     Log::Warning("{}: stored date \"{}\" is not a UTC time like 2026-12-22T23:59:07Z; counting it as now",
                  context, Shortened(text));

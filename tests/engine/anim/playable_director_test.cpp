@@ -15,7 +15,7 @@
 using namespace engine;
 using nlohmann::json;
 
-namespace timeline_test {
+namespace playable_director_test {
 
 // Writes what a custom clip is told to the call list: "play@1", "frame 0.25@2", "pause@5".
 class Recorder : public TimelineClipBehaviour {
@@ -43,22 +43,22 @@ public:
     int frames = 0;
 };
 
-}  // namespace timeline_test
+}  // namespace playable_director_test
 
-REFLECT(timeline_test::Recorder, label)
+REFLECT(playable_director_test::Recorder, label)
 
 namespace {
 
-using timeline_test::Recorder;
+using playable_director_test::Recorder;
 
-class TimelineTest : public anim_test::AnimTest {
+class PlayableDirectorTest : public anim_test::AnimTest {
 protected:
     static constexpr float kStep = 0.25f / 2;  // 1/8 s
 
     void SetUp() override {
         AnimTest::SetUp();
         TimelineClipBehaviours::Register<Recorder>("Recorder");
-        TimelineClipBehaviours::Register<timeline_test::Stopper>("Stopper");
+        TimelineClipBehaviours::Register<playable_director_test::Stopper>("Stopper");
     }
 
     PlayableDirector* MakeDirector(const json& timeline, DirectorWrapMode wrap = DirectorWrapMode::Hold) {
@@ -86,14 +86,14 @@ json SignalTimeline() {
             {"tracks", {{{"type", "Signal"}, {"signals", {{{"time", 0.5}, {"method", "Count"}, {"argument", 1}}}}}}}};
 }
 
-TEST_F(TimelineTest, ASignalFiresOncePerPassOfPlayback) {
+TEST_F(PlayableDirectorTest, ASignalFiresOncePerPassOfPlayback) {
     PlayableDirector* director = MakeDirector(SignalTimeline(), DirectorWrapMode::Loop);
     director->Play();
     Frames(20);  // 2.5 s: passes at 0.5, 1.5 and 2.5
     EXPECT_EQ(calls(), (std::vector<std::string>{"Count(1)@4", "Count(1)@12", "Count(1)@20"}));
 }
 
-TEST_F(TimelineTest, ASignalNeverFiresOnEvaluateOrATimeJump) {
+TEST_F(PlayableDirectorTest, ASignalNeverFiresOnEvaluateOrATimeJump) {
     PlayableDirector* director = MakeDirector(SignalTimeline());
     director->SetTime(0.5);
     director->Evaluate();
@@ -110,7 +110,7 @@ TEST_F(TimelineTest, ASignalNeverFiresOnEvaluateOrATimeJump) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"Count(1)@3"}));
 }
 
-TEST_F(TimelineTest, ALongFrameFiresEverySignalItJumpsOverAndPastTheEnd) {
+TEST_F(PlayableDirectorTest, ALongFrameFiresEverySignalItJumpsOverAndPastTheEnd) {
     const json timeline = {{"duration", 0.25},
                            {"tracks",
                             {{{"type", "Signal"},
@@ -127,7 +127,7 @@ TEST_F(TimelineTest, ALongFrameFiresEverySignalItJumpsOverAndPastTheEnd) {
     EXPECT_EQ(director->time(), 0.0) << "None goes back to the initial time";
 }
 
-TEST_F(TimelineTest, ASignalAtTheStartFiresOnTheFirstFrame) {
+TEST_F(PlayableDirectorTest, ASignalAtTheStartFiresOnTheFirstFrame) {
     const json timeline = {{"duration", 1.0},
                            {"tracks", {{{"type", "Signal"}, {"signals", {{{"time", 0.0}, {"method", "Ping"}}}}}}}};
     PlayableDirector* director = MakeDirector(timeline, DirectorWrapMode::Loop);
@@ -145,7 +145,7 @@ json CustomTimeline() {
                 {{{"start", 0.25}, {"duration", 0.5}, {"behaviour", "Recorder"}, {"fields", {{"label", "c"}}}}}}}}}};
 }
 
-TEST_F(TimelineTest, ACustomClipPlaysProcessesAndPausesAsThePlayheadPasses) {
+TEST_F(PlayableDirectorTest, ACustomClipPlaysProcessesAndPausesAsThePlayheadPasses) {
     PlayableDirector* director = MakeDirector(CustomTimeline());
     director->Play();
     Frames(9);
@@ -153,7 +153,7 @@ TEST_F(TimelineTest, ACustomClipPlaysProcessesAndPausesAsThePlayheadPasses) {
                                                  "c frame 0.75@5", "c frame 1@6", "c pause@7", "stopped@8"}));
 }
 
-TEST_F(TimelineTest, ACustomClipEnteredByEvaluateOrAJumpGetsNoPlay) {
+TEST_F(PlayableDirectorTest, ACustomClipEnteredByEvaluateOrAJumpGetsNoPlay) {
     PlayableDirector* director = MakeDirector(CustomTimeline());
     director->SetTime(0.5);
     director->Evaluate();
@@ -167,7 +167,7 @@ TEST_F(TimelineTest, ACustomClipEnteredByEvaluateOrAJumpGetsNoPlay) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"c frame 0.75@1", "c pause@1", "stopped@2"}));
 }
 
-TEST_F(TimelineTest, ALoopWrappingIntoACustomClipGivesNoPlay) {
+TEST_F(PlayableDirectorTest, ALoopWrappingIntoACustomClipGivesNoPlay) {
     const json timeline = {
         {"duration", 0.5},
         {"tracks", {{{"type", "Custom"}, {"clips", {{{"start", 0}, {"duration", 0.25}, {"behaviour", "Recorder"}}}}}}}};
@@ -178,7 +178,7 @@ TEST_F(TimelineTest, ALoopWrappingIntoACustomClipGivesNoPlay) {
                                                  "clip frame 0@4", "clip frame 0.5@5", "clip frame 1@6"}));
 }
 
-TEST_F(TimelineTest, PauseAndResumeTellTheClipsInside) {
+TEST_F(PlayableDirectorTest, PauseAndResumeTellTheClipsInside) {
     PlayableDirector* director = MakeDirector(CustomTimeline());
     director->Play();
     Frames(3);
@@ -190,7 +190,7 @@ TEST_F(TimelineTest, PauseAndResumeTellTheClipsInside) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"c pause@3", "c play@5", "c frame 0.5@6"}));
 }
 
-TEST_F(TimelineTest, StopPausesTheClipsAndRaisesStopped) {
+TEST_F(PlayableDirectorTest, StopPausesTheClipsAndRaisesStopped) {
     PlayableDirector* director = MakeDirector(CustomTimeline());
     director->Play();
     Frames(3);
@@ -202,7 +202,7 @@ TEST_F(TimelineTest, StopPausesTheClipsAndRaisesStopped) {
     EXPECT_EQ(calls().size(), 2u) << "stopping a stopped director says nothing";
 }
 
-TEST_F(TimelineTest, AClipMayStopItsDirectorFromInsideItsOwnCallback) {
+TEST_F(PlayableDirectorTest, AClipMayStopItsDirectorFromInsideItsOwnCallback) {
     const json timeline = {
         {"duration", 1.0}, {"tracks", {{{"type", "Custom"}, {"clips", {{{"start", 0}, {"behaviour", "Stopper"}}}}}}}};
     PlayableDirector* director = MakeDirector(timeline);
@@ -212,7 +212,7 @@ TEST_F(TimelineTest, AClipMayStopItsDirectorFromInsideItsOwnCallback) {
     EXPECT_EQ(director->state(), PlayState::Stopped);
 }
 
-TEST_F(TimelineTest, ActivationTracksShowTheirObjectInsideClipsAndRevertOnStop) {
+TEST_F(PlayableDirectorTest, ActivationTracksShowTheirObjectInsideClipsAndRevertOnStop) {
     const json timeline = {{"duration", 1.0},
                            {"tracks",
                             {{{"type", "Activation"},
@@ -233,7 +233,7 @@ TEST_F(TimelineTest, ActivationTracksShowTheirObjectInsideClipsAndRevertOnStop) 
     EXPECT_TRUE(light->activeSelf()) << "reverted to how it was before playing";
 }
 
-TEST_F(TimelineTest, AnimationTracksSampleTheirClipsOntoTheBoundObject) {
+TEST_F(PlayableDirectorTest, AnimationTracksSampleTheirClipsOntoTheBoundObject) {
     const json clip = {
         {"length", 1.0},
         {"curves", {{{"property", "localPosition.y"}, {"curve", {{"keys", {{0, 0, 4, 4}, {1, 4, 4, 4}}}}}}}}};
@@ -250,7 +250,7 @@ TEST_F(TimelineTest, AnimationTracksSampleTheirClipsOntoTheBoundObject) {
     EXPECT_NEAR(door->transform()->localPosition().y, 2.0f, 1e-4f);
 }
 
-TEST_F(TimelineTest, ClipsWithoutADurationLastTwoSeconds) {
+TEST_F(PlayableDirectorTest, ClipsWithoutADurationLastTwoSeconds) {
     const json timeline = {{"tracks", {{{"type", "Custom"}, {"clips", {{{"start", 1}, {"behaviour", "Recorder"}}}}}}}};
     auto asset = TimelineAssetFromJson(timeline);
     ASSERT_TRUE(asset.ok());
@@ -258,7 +258,7 @@ TEST_F(TimelineTest, ClipsWithoutADurationLastTwoSeconds) {
     EXPECT_EQ(asset.value()->duration(), 3.0);
 }
 
-TEST_F(TimelineTest, TimelineErrorsNameTheFileAndPath) {
+TEST_F(PlayableDirectorTest, TimelineErrorsNameTheFileAndPath) {
     struct Case {
         json timeline;
         const char* path;

@@ -6,19 +6,9 @@
 
 namespace engine {
 
-// Elapsed time for measures that must not jump when the user changes the system clock
-// (life regeneration, timeouts). Only differences between two readings mean anything.
-class MonotonicClock {
-public:
-    // Seconds since the process started.
-    static double Now();
-    // Tests pin the reading; nullopt returns to the real clock.
-    static void SetNowForTesting(std::optional<double> seconds);
-};
-
 // Wall-clock dates as they are stored across runs: UTC ISO-8601 texts such as
 // "2026-12-22T23:59:07Z".
-class DateTime {
+class UtcDate {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 

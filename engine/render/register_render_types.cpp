@@ -1,4 +1,4 @@
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_types.h"
 
 #include "engine/core/component_type.h"
 #include "engine/render/camera.h"
@@ -15,7 +15,7 @@
 
 namespace engine {
 
-void RegisterRenderComponents() {
+void RegisterRenderTypes() {
     ComponentTypeOf<SpriteRenderer>();
     ComponentTypeOf<SpriteMask>();
     ComponentTypeOf<Camera>();

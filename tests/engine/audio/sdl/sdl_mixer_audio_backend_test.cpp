@@ -19,7 +19,7 @@ namespace {
 
 // The mixer path runs against SDL's dummy driver: no sound card needed, the same decoding,
 // channels and music calls as on a real device.
-class SdlMixerBackendTest : public testing_support::EngineTest {
+class SdlMixerAudioBackendTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -39,7 +39,7 @@ std::vector<int16_t> Tone(int frames, int channels) {
     return s;
 }
 
-TEST_F(SdlMixerBackendTest, TheDummyDriverCountsAsNoDeviceUnlessAccepted) {
+TEST_F(SdlMixerAudioBackendTest, TheDummyDriverCountsAsNoDeviceUnlessAccepted) {
     LogCapture log;
     AudioSystem::Start({});
     EXPECT_TRUE(AudioSystem::silent());
@@ -51,7 +51,7 @@ TEST_F(SdlMixerBackendTest, TheDummyDriverCountsAsNoDeviceUnlessAccepted) {
 
 // What pitch does to the sound itself is checked on the resampled copies (pitched_chunk_test);
 // here a pitched source only has to play through the device like any other.
-TEST_F(SdlMixerBackendTest, DecodesPlaysStreamsAndClosesWithClipsStillAlive) {
+TEST_F(SdlMixerAudioBackendTest, DecodesPlaysStreamsAndClosesWithClipsStillAlive) {
     AudioSystem::Start({.channels = 4, .acceptDummyDriver = true});
     ASSERT_FALSE(AudioSystem::silent());
     auto tone = AudioClip::FromPcm16("tone", Tone(4410, 1), 1, 22050);

@@ -20,7 +20,7 @@ public:
     int objectsAtReset = -1;
 };
 
-TEST(EngineSystemReset, SystemsAreToldAfterTheWorldWasCleared) {
+TEST(EngineSystem, SystemsAreToldAfterTheWorldWasCleared) {
     ResetWatcher watcher;
     Runtime::Get().Reset();
     Runtime::Get().AddSystem(&watcher);

@@ -8,7 +8,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_types.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_shape_controller.h"
 #include "engine/render/sprite_shape_renderer.h"
@@ -33,7 +33,7 @@ protected:
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         std::ofstream(root_ / "sprites" / "dot.json") << R"({"pixelsPerUnit": 16, "border": [4, 4, 4, 4]})";
         Resources::SetRoots({root_.string()});
-        RegisterRenderComponents();
+        RegisterRenderTypes();
         InstallContentLoaders();
     }
     void TearDown() override {

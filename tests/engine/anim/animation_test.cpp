@@ -23,7 +23,7 @@ std::shared_ptr<AnimationClip> Slide(const char* name, const char* axis, float t
     return clip;
 }
 
-class LegacyAnimationTest : public anim_test::AnimTest {
+class AnimationTest : public anim_test::AnimTest {
 protected:
     static constexpr float kStep = 0.0625f;
 
@@ -42,7 +42,7 @@ protected:
     GameObject* object_ = nullptr;
 };
 
-TEST_F(LegacyAnimationTest, ClipSpeedZeroPausesThatClipOnly) {
+TEST_F(AnimationTest, ClipSpeedZeroPausesThatClipOnly) {
     Animation* animation = MakeAnimation();
     animation->Blend("open", 1.0f, 0.0f);
     animation->Blend("lift", 1.0f, 0.0f);
@@ -57,7 +57,7 @@ TEST_F(LegacyAnimationTest, ClipSpeedZeroPausesThatClipOnly) {
     EXPECT_TRUE(animation->IsPlaying("open")) << "a paused clip is still playing";
 }
 
-TEST_F(LegacyAnimationTest, PlayStopsTheOthersAndKeepsARunningClipsTime) {
+TEST_F(AnimationTest, PlayStopsTheOthersAndKeepsARunningClipsTime) {
     Animation* animation = MakeAnimation();
     animation->Play("lift");
     Frames(4);
@@ -69,7 +69,7 @@ TEST_F(LegacyAnimationTest, PlayStopsTheOthersAndKeepsARunningClipsTime) {
     EXPECT_EQ(animation->GetState("open")->time, 0.25f) << "playing it again does not rewind";
 }
 
-TEST_F(LegacyAnimationTest, WrapModesDecideWhatHappensAtTheEnd) {
+TEST_F(AnimationTest, WrapModesDecideWhatHappensAtTheEnd) {
     Animation* animation = MakeAnimation();
     animation->Blend("open", 1.0f, 0.0f);
     animation->Blend("lift", 1.0f, 0.0f);
@@ -84,7 +84,7 @@ TEST_F(LegacyAnimationTest, WrapModesDecideWhatHappensAtTheEnd) {
     EXPECT_NEAR(position().z, 4.0f, 1e-5f) << "ClampForever holds the end and keeps playing";
 }
 
-TEST_F(LegacyAnimationTest, CrossFadeMovesTheWeightAcrossAndStopsTheFadedClip) {
+TEST_F(AnimationTest, CrossFadeMovesTheWeightAcrossAndStopsTheFadedClip) {
     Animation* animation = MakeAnimation();
     auto still = std::make_shared<AnimationClip>();
     still->name = "left";
@@ -106,7 +106,7 @@ TEST_F(LegacyAnimationTest, CrossFadeMovesTheWeightAcrossAndStopsTheFadedClip) {
     EXPECT_TRUE(animation->IsPlaying("right"));
 }
 
-TEST_F(LegacyAnimationTest, EventsFireOncePerLoopOnTheObject) {
+TEST_F(AnimationTest, EventsFireOncePerLoopOnTheObject) {
     Animation* animation = MakeAnimation();
     animation->GetState("lift")->clip->AddEvent({0.5f, "Count", MethodArgument{1}});
     animation->Play("lift");
@@ -114,7 +114,7 @@ TEST_F(LegacyAnimationTest, EventsFireOncePerLoopOnTheObject) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"Count(1)@8", "Count(1)@24"}));
 }
 
-TEST_F(LegacyAnimationTest, PlaysItsDefaultClipWhenEnabled) {
+TEST_F(AnimationTest, PlaysItsDefaultClipWhenEnabled) {
     GameObject* object = GameObject::CreateUnactivated("Auto");
     auto* animation = object->AddComponent<Animation>();
     animation->clip = Slide("rise", "y", 1.0f, ClipWrapMode::Once);

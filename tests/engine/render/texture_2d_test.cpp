@@ -1,0 +1,89 @@
+#include "engine/render/texture_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/render_texture.h"
+#include "tests/engine/render/render_test_support.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Texture2D, ANewTextureIsOpaqueWhite) {
+    auto t = Texture2D::Create(3, 2);
+    ASSERT_EQ(t->GetPixels32().size(), 6u);
+    for (const Color32& p : t->GetPixels32()) EXPECT_EQ(p, (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(t->GetPixel(2, 1), Color::white());
+}
+
+TEST(Texture2D, ColoursClampToTheUnitRangeWhenStored) {
+    auto t = Texture2D::Create(1, 1);
+    struct Case {
+        Color in;
+        Color32 stored;
+    };
+    const Case cases[] = {
+        {{0.5f, 2.0f, -1.0f, 1.0f}, {128, 255, 0, 255}},
+        {{0, 0, 0, -0.5f}, {0, 0, 0, 0}},  // an alpha driven below 0 is transparent, never wrapped
+        {{1, 1, 1, 1.7f}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        t->SetPixel(0, 0, c.in);
+        EXPECT_EQ(t->GetPixel32(0, 0), c.stored);
+    }
+}
+
+TEST(Texture2D, ReadsOutsideClampOrWrapAndWritesOutsideAreIgnored) {
+    auto t = Texture2D::Create(2, 2);
+    t->SetPixel(0, 0, Color::red());
+    t->SetPixel(1, 1, Color::blue());
+    t->SetPixel(5, 5, Color::green());
+    EXPECT_EQ(t->GetPixel(-3, -3), Color::red());
+    EXPECT_EQ(t->GetPixel(9, 9), Color::blue());
+    t->wrapMode = TextureWrapMode::Repeat;
+    EXPECT_EQ(t->GetPixel(2, 2), Color::red());
+    EXPECT_EQ(t->GetPixel(-1, -1), Color::blue());
+    for (const Color32& p : t->GetPixels32()) EXPECT_NE(p, (Color32{0, 255, 0, 255}));
+}
+
+TEST(Texture2D, SetPixelsNeedsExactlyOneColourPerPixel) {
+    auto t = Texture2D::Create(2, 2);
+    std::vector<Color> three(3, Color::black());
+    EXPECT_FALSE(t->SetPixels(three));
+    EXPECT_EQ(t->GetPixel(0, 0), Color::white());
+    std::vector<Color> four = {Color::red(), Color::green(), Color::blue(), Color::black()};
+    EXPECT_TRUE(t->SetPixels(four));
+    EXPECT_EQ(t->GetPixels(), four);
+    EXPECT_FALSE(t->SetPixels(1, 1, 2, 1, std::vector<Color>(2, Color::white()))) << "the block would overhang";
+}
+
+TEST(Texture2D, ApplyMovesTheContentVersionSoTheRendererUploadsAgain) {
+    auto t = Texture2D::Create(1, 1);
+    const uint32_t before = t->contentVersion();
+    t->SetPixel(0, 0, Color::red());
+    EXPECT_EQ(t->contentVersion(), before) << "writes wait for Apply";
+    t->Apply();
+    EXPECT_NE(t->contentVersion(), before);
+}
+
+class Texture2DReadback : public render_test::RenderTest {};
+
+TEST_F(Texture2DReadback, ReadPixelsCopiesFromTheActiveRenderTexture) {
+    UseSoftwareSurface(16, 16);
+    Camera* cam = MakeCamera(1);
+    auto target = RenderTexture::Create(8, 8);
+    cam->targetTexture = target;
+    cam->backgroundColor = Color{1, 1, 1, 0};
+    MakeSprite("s", SolidSprite(Color::blue(), 4, 4.0f));  // half the view: 1 x 1 units of 2 x 2
+    cam->Render();
+    RenderTexture::SetActive(target);
+    auto copy = Texture2D::Create(8, 8);
+    EXPECT_TRUE(copy->ReadPixels(Rect(0, 0, 8, 8), 0, 0));
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(copy->GetPixel32(4, 4), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(copy->GetPixel32(0, 0), (Color32{255, 255, 255, 0})) << "cleared to the camera's background";
+}
+
+}  // namespace
