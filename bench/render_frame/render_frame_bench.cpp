@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/software_surface.h"
 
 namespace {
 
@@ -76,17 +79,11 @@ std::shared_ptr<engine::Sprite> LayerSprite(Color tint) {
 void Prepare() {
     World& w = TheWorld();
     if (w.platform) return;
-    engine::PlatformOptions options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
     std::string error;
-    w.platform = engine::Platform::Create(options, error);
-    if (!w.platform) {
+    if (!testing_support::UseSoftwareSurface(w.platform, kWidth, kHeight, error)) {
         std::fprintf(stderr, "render_frame: %s\n", error.c_str());
         std::exit(1);
     }
-    engine::RenderSystem::Get().SetBackend(engine::CreateSdlRenderBackend(w.platform->nativeRenderer()));
     const Color tints[4] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.9f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}, {0.9f, 0.8f, 0.3f, 1}};
     for (const Color& c : tints) w.sprites.push_back(LayerSprite(c));
     engine::RandomStream rng(7);
@@ -188,7 +185,7 @@ std::vector<HandBatch> HandBatches() {
     engine::Runtime::Get().Frame(1.0f / 60.0f);
     std::vector<HandBatch> batches;
     for (const auto& d : recorded->draws()) batches.push_back({d.texture, d.blend, d.vertices, d.indices});
-    engine::RenderSystem::Get().SetBackend(engine::CreateSdlRenderBackend(w.platform->nativeRenderer()));
+    testing_support::DrawOn(*w.platform);
     engine::Runtime::Get().Reset();
     return batches;
 }

@@ -12,7 +12,6 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
-#include "engine/platform/platform.h"
 #include "engine/render/draw_recorder.h"
 #include "engine/render/render_system.h"
 #include "engine/serial/resources.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/software_surface.h"
 
 namespace ui_test {
 
@@ -57,17 +57,9 @@ public:
 
     // The headless platform: the software renderer drawing onto an RGBA surface.
     void UseSoftwareSurface(int width, int height) {
-        engine::RenderSystem::Get().SetBackend(nullptr);
         recorder_ = nullptr;
-        platform_.reset();
-        engine::PlatformOptions options;
-        options.headless = true;
-        options.width = width;
-        options.height = height;
         std::string error;
-        platform_ = engine::Platform::Create(options, error);
-        ASSERT_TRUE(platform_) << error;
-        engine::RenderSystem::Get().SetBackend(engine::CreateSdlRenderBackend(platform_->nativeRenderer()));
+        ASSERT_TRUE(testing_support::UseSoftwareSurface(platform_, width, height, error)) << error;
     }
 
     // An overlay canvas whose UI units are screen pixels (its reference size is the screen's).
