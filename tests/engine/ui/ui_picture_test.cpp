@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/render/screen_capture.h"
+#include "engine/storage/durable_file.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_showcase.h"
 #include "tests/engine/ui/ui_test_support.h"
@@ -25,7 +26,7 @@ protected:
     static void Save(const Texture2D& picture) {
         const char* path = std::getenv("CHAINFALL_UI_PICTURE");
         const std::string file = path ? path : testing::TempDir() + "ui_showcase.png";
-        if (WriteFileAtomically(file, picture.EncodeToPNG())) std::printf("ui picture: %s\n", file.c_str());
+        if (WriteFileDurably(file, picture.EncodeToPNG())) std::printf("ui picture: %s\n", file.c_str());
     }
 
     static float Distance(Color a, Color b) {
