@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
+#include "engine/ui/ui_object.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/software_surface.h"
@@ -65,7 +66,7 @@ public:
     // An overlay canvas whose UI units are screen pixels (its reference size is the screen's).
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas", bool raycaster = true) {
         auto* go = engine::GameObject::Create(name);
-        go->SetLayer(5);
+        go->SetLayer(engine::kUiLayer);
         auto* canvas = go->AddComponent<engine::Canvas>();
         go->AddComponent<engine::CanvasScaler>();
         if (raycaster) go->AddComponent<engine::GraphicRaycaster>();
@@ -80,14 +81,8 @@ public:
     static engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Vector2 position,
                                            engine::Vector2 size, engine::Vector2 anchorMin = {0.5f, 0.5f},
                                            engine::Vector2 anchorMax = {0.5f, 0.5f}) {
-        auto* go = engine::GameObject::Create(name);
-        go->SetLayer(5);
-        go->transform()->SetParent(parent, false);
-        auto* rt = go->UseTransform<engine::RectTransform>();
-        rt->SetAnchors(anchorMin, anchorMax);
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(position);
-        return rt;
+        return engine::CreateUiObject(
+            name, parent, {.anchorMin = anchorMin, .anchorMax = anchorMax, .anchoredPosition = position, .sizeDelta = size});
     }
 
     static engine::Image* MakeImage(const std::string& name, engine::Transform* parent, engine::Vector2 position,
