@@ -27,7 +27,7 @@ Result<GameObject*> InstantiateTemplate(const ObjectTemplate& t, Vector3 positio
                                         Transform* parent = nullptr);
 Result<GameObject*> InstantiateTemplate(const ObjectTemplate& t, Transform* parent = nullptr);
 
-// Unity-style convenience: null (and one log line) on error.
+// For game code that has no use for the error: null (and one log line) on error.
 GameObject* Instantiate(const ObjectTemplate& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 
 // Builds every object of a scene file ({"objects": [...]}) into the active scene, then runs

@@ -87,7 +87,7 @@ TEST_F(RectTransformTest, AParentThatChangesSizeReplacesItsChildrenAndTellsTheOn
     EXPECT_EQ(stretchedWatcher->calls, 1) << "setting the same size again is no change";
 }
 
-TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPositionAndReparentingFollowsUnityRules) {
+TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPositionAndReparentingKeepsLayoutOrWorldPosition) {
     Canvas* canvas = MakeCanvas();
     RectTransform* a = MakeRect("A", canvas->transform(), {-100, 0}, {200, 200});
     RectTransform* b = MakeRect("B", canvas->transform(), {150, 300}, {100, 100});
