@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_parts.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/mathf.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "engine/render/ear_clipping.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/outline_mask.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
 #include "engine/render/sprite_mask.h"
@@ -104,24 +104,6 @@ engine::SplineControlPoint Corner(Vector3 p) {
     return c;
 }
 
-engine::GameObject* Child(engine::Transform* parent, const char* name, Vector3 at = {}) {
-    auto* go = engine::GameObject::Create(name);
-    go->transform()->SetParent(parent, false);
-    go->transform()->SetLocalPosition(at);
-    return go;
-}
-
-engine::SpriteRenderer* Item(engine::Transform* parent, const char* name, std::shared_ptr<engine::Sprite> sprite,
-                             Vector3 at, const char* layer, int order, float scale = 1.0f) {
-    auto* go = Child(parent, name, at);
-    go->transform()->SetLocalScale({scale, scale, 1});
-    auto* r = go->AddComponent<engine::SpriteRenderer>();
-    r->sprite = std::move(sprite);
-    r->sortingLayerName = layer;
-    r->sortingOrder = order;
-    return r;
-}
-
 }  // namespace
 
 void SetDemoUserInterface(std::function<void(engine::Transform*)> addUserInterface) {
@@ -132,15 +114,12 @@ void BuildDemoScene() {
     auto* root = engine::GameObject::Create("Demo")->transform();
 
     // A portrait view 7.2 units wide at 720 x 1280.
-    auto* cameraObject = Child(root, "Main Camera", {0, 0, -10});
-    cameraObject->SetTag("MainCamera");
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographicSize = 6.4f;
+    auto* camera = CreateMainCamera(root, 6.4f);
     camera->backgroundColor = Color{0.13f, 0.16f, 0.26f, 1};
 
     // The level outline: a closed spline with curved sides and a notch at the top, so the
     // water mask that follows it is concave.
-    auto* level = Child(root, "Level", {0, -0.5f, 0});
+    auto* level = CreateChild(root, "Level", {0, -0.5f, 0});
     auto* shape = level->AddComponent<engine::SpriteShapeController>();
     shape->spline.controlPoints = {
         Curve({-3.0f, -4.8f}, {1.2f, -0.4f}), Curve({3.0f, -4.8f}, {0.4f, 1.2f}), Curve({3.1f, 4.2f}, {-0.6f, 0.6f}),
@@ -154,36 +133,26 @@ void BuildDemoScene() {
     auto* shapeRenderer = level->AddComponent<engine::SpriteShapeRenderer>();
     shapeRenderer->sortingLayerName = "Default";
 
-    // The water mask: the outline triangulated into a sprite mesh, the way the game builds
-    // its border masks (sprite pixel = world unit x 100, offset by half the texture).
+    // The water mask follows the outline, the way the game masks water to its borders.
     std::vector<Vector2> outline;
     shape->GetOutline(outline);
-    std::vector<Vector2> pixels;
-    for (Vector2 p : outline) pixels.push_back(p + Vector2(0, -0.5f) + Vector2(128, 128));
-    std::vector<uint32_t> triangles;
-    engine::TriangulatePolygon(pixels, triangles);
-    std::vector<uint16_t> indices(triangles.begin(), triangles.end());
-    auto maskSprite = engine::Sprite::Create(engine::Texture2D::Create(256, 256), engine::Rect(0, 0, 256, 256),
-                                             {0.5f, 0.5f}, 100.0f);
-    maskSprite->OverrideGeometry(pixels, indices);
-    auto* maskObject = Child(root, "WaterMask Water");
-    maskObject->transform()->SetLocalScale({100, 100, 0});
-    auto* mask = maskObject->AddComponent<engine::SpriteMask>();
-    mask->sprite = maskSprite;
-    mask->isCustomRangeActive = true;
-    mask->frontSortingLayerName = mask->backSortingLayerName = "Water";
-    mask->frontSortingOrder = 6;
-    mask->backSortingOrder = -1;
+    for (Vector2& p : outline) p = p + Vector2(0, -0.5f);
+    if (auto* mask = engine::CreateOutlineMask("WaterMask Water", outline, root)) {
+        mask->isCustomRangeActive = true;
+        mask->frontSortingLayerName = mask->backSortingLayerName = "Water";
+        mask->frontSortingOrder = 6;
+        mask->backSortingOrder = -1;
+    }
 
     // Water: a wide translucent body wider than the level; the mask cuts it to the outline,
     // the notch included. A lighter surface band uses the overlay blend.
     auto waterTexture = engine::Texture2D::Create(4, 4);
     auto waterSprite = engine::Sprite::Create(waterTexture, engine::Rect(0, 0, 4, 4), {0.5f, 1.0f}, 4.0f);
-    auto* water = Item(root, "wave", waterSprite, {0, 3.0f, 0}, "Water", 0);
+    auto* water = CreateSpriteItem(root, "wave", waterSprite, {0, 3.0f, 0}, "Water", 0);
     water->transform()->SetLocalScale({9, 8.5f, 1});
     water->color = Color{0.2f, 0.55f, 0.95f, 0.55f};
     water->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
-    auto* surface = Item(root, "water_line", waterSprite, {0, 3.0f, 0}, "Water", 1);
+    auto* surface = CreateSpriteItem(root, "water_line", waterSprite, {0, 3.0f, 0}, "Water", 1);
     surface->transform()->SetLocalScale({9, 0.18f, 1});
     surface->color = Color{1, 1, 1, 0.9f};
     surface->blendMode = engine::BlendMode::Overlay;
@@ -201,20 +170,18 @@ void BuildDemoScene() {
             const float x = -2.2f + static_cast<float>(col) * 1.1f + static_cast<float>(row % 2) * 0.3f;
             const float y = -4.0f + static_cast<float>(row) * 0.95f;
             const int kind = (row * 2 + col) % 5;
-            Item(root, "item", items[kind], {x, y, 0}, layers[(row + col) % 3], 10 - col, 1.15f);
+            CreateSpriteItem(root, "item", items[kind], {x, y, 0}, layers[(row + col) % 3], 10 - col)
+                ->transform()
+                ->SetLocalScale({1.15f, 1.15f, 1});
             if (kind == 0) chain.push_back({x, y, 0});
         }
 
     // The chain being drawn between the red items.
-    auto* line = Child(root, "chain line")->AddComponent<engine::LineRenderer>();
-    line->SetPositions(chain);
-    line->SetWidth(0.16f, 0.16f);
+    auto* line = CreateChainLine(root, chain, 0.16f, "Item3", 50);
     line->SetColors(Color{1, 1, 1, 0.95f}, Color{1, 0.9f, 0.4f, 0.95f});
-    line->sortingLayerName = "Item3";
-    line->sortingOrder = 50;
 
     // A burst of sparks flying off an item, additive so they glow.
-    auto* sparks = Child(root, "sparks", {1.4f, 2.8f, 0});
+    auto* sparks = CreateChild(root, "sparks", {1.4f, 2.8f, 0});
     auto* ps = sparks->AddComponent<engine::ParticleSystem>();
     ps->looping = false;
     ps->duration = 1.0f;

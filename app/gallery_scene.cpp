@@ -28,6 +28,7 @@
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_object.h"
 
 namespace app {
 namespace {
@@ -51,8 +52,6 @@ constexpr float kSectionHeight = 48.0f;
 constexpr int kSoundColumns = 3;
 constexpr float kSoundWidth = (kScreenWidth - 2 * kMargin) / kSoundColumns;
 constexpr float kSoundHeight = 64.0f;
-
-constexpr int kUiLayer = 5;
 
 const Color kBackground{0.11f, 0.12f, 0.18f, 1};
 // Mid-grey cells: dark outlines and white highlights both stand out against them.
@@ -92,22 +91,10 @@ bool NaturalLess(std::string_view a, std::string_view b) {
     return a < b;  // equal up to leading zeros: keep a strict order
 }
 
-RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                        Vector2 pivot, Vector2 position, Vector2 size) {
-    auto* go = engine::GameObject::Create(name);
-    go->SetLayer(kUiLayer);
-    go->transform()->SetParent(parent, false);
-    auto* rt = go->UseTransform<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
 // A rectangle hanging from its parent's top-left corner, `x` right and `y` down from it.
 RectTransform* PlaceTopLeft(const std::string& name, engine::Transform* parent, float x, float y, Vector2 size) {
-    return MakeRect(name, parent, {0, 1}, {0, 1}, {0, 1}, {x, -y}, size);
+    return engine::CreateUiObject(name, parent, {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
+                                                 .anchoredPosition = {x, -y}, .sizeDelta = size});
 }
 
 engine::Text* AddText(RectTransform* rt, const std::string& text, int size, engine::TextAnchor alignment) {
@@ -186,7 +173,7 @@ void AddSoundButton(engine::Transform* content, engine::AudioSource* speaker, co
         engine::Log::Info("gallery: playing {}", name);
         if (auto* source = target.get()) source->PlayOneShot(clip.value());
     });
-    auto* labelRect = MakeRect("label", rt, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -4});
+    auto* labelRect = engine::CreateUiObject("label", rt, engine::RectPlacement::Filling({4, 2}, {-4, -2}));
     auto* label = AddText(labelRect, name, 16, engine::TextAnchor::MiddleCenter);
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = 9;
@@ -256,7 +243,7 @@ engine::Transform* BuildGalleryScene() {
     eventSystem->AddComponent<engine::EventSystem>();
 
     auto* canvasObject = engine::GameObject::Create("Canvas");
-    canvasObject->SetLayer(kUiLayer);
+    canvasObject->SetLayer(engine::kUiLayer);
     canvasObject->transform()->SetParent(root, false);
     canvasObject->AddComponent<engine::Canvas>();
     auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
@@ -264,9 +251,11 @@ engine::Transform* BuildGalleryScene() {
     canvasObject->AddComponent<engine::GraphicRaycaster>();
     auto* canvasRect = canvasObject->UseTransform<RectTransform>();
 
-    auto* title = MakeRect("title", canvasRect, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kTitleHeight});
+    auto* title = engine::CreateUiObject("title", canvasRect, {.anchorMin = {0, 1}, .anchorMax = {1, 1},
+                                                               .pivot = {0.5f, 1}, .sizeDelta = {0, kTitleHeight}});
     title->gameObject()->AddComponent<engine::Image>()->color = Color{0.07f, 0.08f, 0.12f, 1};
-    auto* heading = MakeRect("text", title, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kMargin, 0});
+    auto* heading =
+        engine::CreateUiObject("text", title, engine::RectPlacement::Filling({kMargin, 0}, {-kMargin, 0}));
     AddText(heading,
             fmt::format("Content gallery\n{} sprites, {} sounds: scroll, click a sound to hear it",
                         listed.sprites.size(), listed.sounds.size()),
@@ -274,12 +263,15 @@ engine::Transform* BuildGalleryScene() {
         ->fontStyle = engine::FontStyle::Bold;
 
     // The view fills the screen under the title; the mask keeps cells from drawing over it.
-    auto* view = MakeRect("view", canvasRect, {0, 0}, {1, 1}, {0.5f, 1}, {0, -kTitleHeight}, {0, -kTitleHeight});
+    auto* view = engine::CreateUiObject("view", canvasRect,
+                                        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
+                                         .anchoredPosition = {0, -kTitleHeight}, .sizeDelta = {0, -kTitleHeight}});
     auto* viewBack = view->gameObject()->AddComponent<engine::Image>();
     viewBack->color = kBackground;  // also what the scroll drags catch between cells
     view->gameObject()->AddComponent<engine::RectMask2D>();
 
-    auto* content = MakeRect("content", view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto* content = engine::CreateUiObject(
+        "content", view, {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 0}});
     float y = 0;
     AddSectionHeading(content, fmt::format("Sprites ({})", listed.sprites.size()), y);
     y += kSectionHeight;

@@ -12,6 +12,7 @@
 #include "app/content_roots.h"
 #include "app/demo_scene.h"
 #include "app/gallery_scene.h"
+#include "app/ui_showcase.h"
 #include "engine/anim/animation_resources.h"
 #include "engine/audio/audio_resources.h"
 #include "engine/audio/audio_system.h"
@@ -26,7 +27,6 @@
 #include "engine/serial/resources.h"
 #include "engine/services/deferred_reports.h"
 #include "engine/storage/data_dir.h"
-#include "engine/ui/ui_showcase.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/settings_autosave.h"
 #include "game/core/level_scene_loader.h"
@@ -129,7 +129,7 @@ bool GameApp::Start() {
     }
     if (options_.scene == "demo") {
         // The renderer's demo with the UI panel on top: one picture that shows both layers.
-        SetDemoUserInterface([](engine::Transform* root) { engine::BuildUiShowcase(root); });
+        SetDemoUserInterface([](engine::Transform* root) { BuildUiShowcase(root); });
         BuildDemoScene();
         return true;
     }

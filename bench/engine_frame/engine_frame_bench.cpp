@@ -78,13 +78,11 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop);
 
-size_t SteadyFrameAllocations() {
+double SteadyFrameAllocations() {
     BuildScene();
-    size_t before = bench_support::AllocationCount();
-    for (int i = 0; i < 100; ++i) engine::Runtime::Get().Frame(1.0f / 60.0f);
-    size_t after = bench_support::AllocationCount();
+    const double perFrame = bench_support::AllocationsPerCall(100, [] { engine::Runtime::Get().Frame(1.0f / 60.0f); });
     engine::Runtime::Get().Reset();
-    return (after - before) / 100;
+    return perFrame;
 }
 
 }  // namespace
@@ -95,7 +93,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double ratio = reporter.Get("BM_EngineFrame") / reporter.Get("BM_PlainLoop");
     bench_support::Metric("engine_frame_ratio", ratio, "x", "target<=1.5");
-    bench_support::Metric("steady_frame_allocs", static_cast<double>(SteadyFrameAllocations()), "count", "target<=0");
+    bench_support::Metric("steady_frame_allocs", SteadyFrameAllocations(), "count", "target<=0");
     benchmark::Shutdown();
     return 0;
 }

@@ -152,12 +152,9 @@ double OverheadRatio() {
 double SteadyStepAllocations() {
     BuildEngineScene();
     for (int i = 0; i < kSteps; ++i) engine::Physics2D::Simulate(kDt);
-    constexpr int kMeasured = 200;
-    size_t before = bench_support::AllocationCount();
-    for (int i = 0; i < kMeasured; ++i) engine::Physics2D::Simulate(kDt);
-    size_t after = bench_support::AllocationCount();
+    const double perStep = bench_support::AllocationsPerCall(200, [] { engine::Physics2D::Simulate(kDt); });
     engine::Runtime::Get().Reset();
-    return static_cast<double>(after - before) / kMeasured;
+    return perStep;
 }
 
 }  // namespace

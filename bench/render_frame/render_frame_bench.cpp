@@ -8,25 +8,26 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/scene_parts.h"
 #include "bench/support/alloc_counter.h"
 #include "bench/support/metrics.h"
-#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "engine/core/transform.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_recorder.h"
-#include "engine/render/ear_clipping.h"
-#include "engine/render/line_renderer.h"
+#include "engine/render/outline_mask.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/software_surface.h"
 
 namespace {
 
@@ -76,17 +77,11 @@ std::shared_ptr<engine::Sprite> LayerSprite(Color tint) {
 void Prepare() {
     World& w = TheWorld();
     if (w.platform) return;
-    engine::PlatformOptions options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
     std::string error;
-    w.platform = engine::Platform::Create(options, error);
-    if (!w.platform) {
+    if (!testing_support::UseSoftwareSurface(w.platform, kWidth, kHeight, error)) {
         std::fprintf(stderr, "render_frame: %s\n", error.c_str());
         std::exit(1);
     }
-    engine::RenderSystem::Get().SetBackend(w.platform->CreateRenderBackend());
     const Color tints[4] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.9f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}, {0.9f, 0.8f, 0.3f, 1}};
     for (const Color& c : tints) w.sprites.push_back(LayerSprite(c));
     engine::RandomStream rng(7);
@@ -103,51 +98,30 @@ void Prepare() {
 void BuildScene() {
     World& w = TheWorld();
     engine::Runtime::Get().Reset();
-    auto* cam = engine::GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({0, 0, -10});
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->orthographicSize = kHalfHeight;
+    auto* camera = app::CreateMainCamera(nullptr, kHalfHeight);
     camera->clearFlags = engine::CameraClearFlags::Nothing;  // the platform clears, as on the other side
 
     for (size_t i = 0; i < w.placed.size(); ++i) {
         const Placed& p = w.placed[i];
-        auto* go = engine::GameObject::Create("item");
-        go->transform()->SetPosition({p.at.x, p.at.y, 0});
-        auto* r = go->AddComponent<engine::SpriteRenderer>();
-        r->sprite = w.sprites[static_cast<size_t>(p.layer)];
-        r->sortingLayerName = kLayers[p.layer];
-        r->sortingOrder = static_cast<int>(i % 10);
+        auto* r = app::CreateSpriteItem(nullptr, "item", w.sprites[static_cast<size_t>(p.layer)], {p.at.x, p.at.y, 0},
+                                        kLayers[p.layer], static_cast<int>(i % 10));
         if (p.layer == 3) r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
     }
 
     // The mask: a U-shaped level outline over most of the screen, clipping the top layer.
     const std::vector<Vector2> outline = {{-3.2f, -5.8f}, {3.2f, -5.8f}, {3.2f, 5.8f}, {1.0f, 5.8f},
                                           {1.0f, 0.5f},   {-1.0f, 0.5f}, {-1.0f, 5.8f}, {-3.2f, 5.8f}};
-    std::vector<Vector2> pixels;
-    for (Vector2 p : outline) pixels.push_back(p + Vector2(128, 128));
-    std::vector<uint32_t> triangles;
-    engine::TriangulatePolygon(pixels, triangles);
-    std::vector<uint16_t> indices(triangles.begin(), triangles.end());
-    auto maskSprite = engine::Sprite::Create(engine::Texture2D::Create(256, 256), engine::Rect(0, 0, 256, 256),
-                                             {0.5f, 0.5f}, 100.0f);
-    maskSprite->OverrideGeometry(pixels, indices);
-    auto* maskObject = engine::GameObject::Create("WaterMask Level");
-    maskObject->transform()->SetLocalScale({100, 100, 0});
-    auto* mask = maskObject->AddComponent<engine::SpriteMask>();
-    mask->sprite = maskSprite;
+    auto* mask = engine::CreateOutlineMask("WaterMask Level", outline);
+    if (!mask) {
+        std::fprintf(stderr, "render_frame: the level outline makes no mask\n");
+        std::exit(1);
+    }
     mask->isCustomRangeActive = true;
     mask->frontSortingLayerName = mask->backSortingLayerName = "Level";
     mask->frontSortingOrder = 10;
     mask->backSortingOrder = -1;
 
-    for (const auto& points : w.lines) {
-        auto* line = engine::GameObject::Create("line")->AddComponent<engine::LineRenderer>();
-        line->SetPositions(points);
-        line->SetWidth(kLineWidth, kLineWidth);
-        line->sortingLayerName = "Item3";
-        line->sortingOrder = 100;
-    }
+    for (const auto& points : w.lines) app::CreateChainLine(nullptr, points, kLineWidth, "Item3", 100);
     // Warm up: textures uploaded, storage grown to size.
     for (int i = 0; i < 3; ++i) {
         w.platform->Clear();
@@ -188,7 +162,7 @@ std::vector<HandBatch> HandBatches() {
     engine::Runtime::Get().Frame(1.0f / 60.0f);
     std::vector<HandBatch> batches;
     for (const auto& d : recorded->draws()) batches.push_back({d.texture, d.blend, d.vertices, d.indices});
-    engine::RenderSystem::Get().SetBackend(w.platform->CreateRenderBackend());
+    testing_support::DrawOn(*w.platform);
     engine::Runtime::Get().Reset();
     return batches;
 }
@@ -210,19 +184,17 @@ void BM_HandSubmittedQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_HandSubmittedQuads)->Unit(benchmark::kMillisecond);
 
-size_t SteadyFrameAllocations() {
+double SteadyFrameAllocations() {
     Prepare();
     BuildScene();
     World& w = TheWorld();
-    const size_t before = bench_support::AllocationCount();
-    for (int i = 0; i < 100; ++i) {
+    const double perFrame = bench_support::AllocationsPerCall(100, [&w] {
         w.platform->Clear();
         engine::Runtime::Get().Frame(1.0f / 60.0f);
         w.platform->Present();
-    }
-    const size_t after = bench_support::AllocationCount();
+    });
     engine::Runtime::Get().Reset();
-    return (after - before) / 100;
+    return perFrame;
 }
 
 }  // namespace
@@ -232,11 +204,11 @@ int main(int argc, char** argv) {
     bench_support::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ratio = reporter.Get("BM_RenderSystemFrame") / reporter.Get("BM_HandSubmittedQuads");
-    const size_t allocations = SteadyFrameAllocations();
+    const double allocations = SteadyFrameAllocations();
     engine::RenderSystem::Get().SetBackend(nullptr);
     TheWorld().platform.reset();
     bench_support::Metric("render_frame_ratio", ratio, "x", "target<=1.5");
-    bench_support::Metric("steady_frame_allocs", static_cast<double>(allocations), "count", "target<=0");
+    bench_support::Metric("steady_frame_allocs", allocations, "count", "target<=0");
     benchmark::Shutdown();
     return 0;
 }

@@ -8,4 +8,13 @@ namespace bench_support {
 // once and reads the count around the code it measures.
 std::size_t AllocationCount();
 
+// The heap allocations one call of `step` makes, on average over `calls` calls; warm up first
+// so only the steady state is counted. A fraction shows allocations that happen now and then.
+template <typename Step>
+double AllocationsPerCall(int calls, Step step) {
+    const std::size_t before = AllocationCount();
+    for (int i = 0; i < calls; ++i) step();
+    return static_cast<double>(AllocationCount() - before) / static_cast<double>(calls);
+}
+
 }  // namespace bench_support

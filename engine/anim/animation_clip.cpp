@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
+#include "engine/core/same_name.h"
 
 namespace engine {
 namespace {
@@ -18,22 +18,18 @@ uint64_t NextClipId() {
     return next++;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // A long frame over a very short looping clip would otherwise list thousands of passes.
 constexpr double kMaxLoopsPerStep = 64;
 
 }  // namespace
 
 std::optional<ClipWrapMode> ClipWrapModeFromName(std::string_view name) {
-    if (SameName(name, "Once") || SameName(name, "Default") || SameName(name, "Clamp")) return ClipWrapMode::Once;
-    if (SameName(name, "Loop")) return ClipWrapMode::Loop;
-    if (SameName(name, "PingPong")) return ClipWrapMode::PingPong;
-    if (SameName(name, "ClampForever")) return ClipWrapMode::ClampForever;
+    if (SameNameIgnoringCase(name, "Once") || SameNameIgnoringCase(name, "Default") ||
+        SameNameIgnoringCase(name, "Clamp"))
+        return ClipWrapMode::Once;
+    if (SameNameIgnoringCase(name, "Loop")) return ClipWrapMode::Loop;
+    if (SameNameIgnoringCase(name, "PingPong")) return ClipWrapMode::PingPong;
+    if (SameNameIgnoringCase(name, "ClampForever")) return ClipWrapMode::ClampForever;
     return std::nullopt;
 }
 

@@ -1,11 +1,11 @@
 #include "engine/anim/ease.h"
 
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
 #include "engine/anim/animation_curve.h"
 #include "engine/core/log.h"
+#include "engine/core/same_name.h"
 
 namespace engine {
 namespace {
@@ -160,16 +160,6 @@ float Formula(Ease ease, float t, float overshoot, float period) {
         case Ease::Curve: break;  // rejected by EvaluateEase before it gets here
     }
     return t;
-}
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 constexpr Ease kAllEases[] = {

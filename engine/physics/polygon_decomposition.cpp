@@ -1,7 +1,12 @@
 #include "engine/physics/polygon_decomposition.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry/ear_clipping.h"
+#include "engine/geometry/polygon_area.h"
 
 namespace engine {
 namespace {
@@ -70,40 +75,14 @@ bool IsSimple(const std::vector<Vector2>& p, float eps) {
     return true;
 }
 
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c, float eps) {
-    return Cross(a, b, p) >= -eps && Cross(b, c, p) >= -eps && Cross(c, a, p) >= -eps;
-}
-
-// Counter-clockwise polygon -> triangles as index triples.
+// Counter-clockwise triangles as index triples. Straight corners stay in the ring, so every
+// corner is a triangle corner and neighbours share whole edges for TryMerge to find.
 bool Triangulate(const std::vector<Vector2>& p, float eps, std::vector<std::vector<int>>& out) {
-    std::vector<int> ring(p.size());
-    for (size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<int>(i);
-    size_t guard = 0;
-    size_t i = 0;
-    while (ring.size() > 3) {
-        if (guard++ > ring.size()) return false;  // no ear left: the outline crosses itself
-        const size_t n = ring.size();
-        int ia = ring[(i + n - 1) % n], ib = ring[i % n], ic = ring[(i + 1) % n];
-        Vector2 a = p[static_cast<size_t>(ia)], b = p[static_cast<size_t>(ib)], c = p[static_cast<size_t>(ic)];
-        bool ear = Cross(a, b, c) > eps;
-        for (size_t k = 0; ear && k < n; ++k) {
-            int other = ring[k];
-            if (other == ia || other == ib || other == ic) continue;
-            Vector2 q = p[static_cast<size_t>(other)];
-            // A corner sitting exactly on a corner of the ear (a pinch) does not block it.
-            if (q == a || q == c) continue;
-            if (InTriangle(q, a, b, c, eps)) ear = false;
-        }
-        if (ear) {
-            out.push_back({ia, ib, ic});
-            ring.erase(ring.begin() + static_cast<long>(i % n));
-            guard = 0;
-            if (i >= ring.size()) i = 0;
-        } else {
-            i = (i + 1) % n;
-        }
-    }
-    out.push_back({ring[0], ring[1], ring[2]});
+    std::vector<uint32_t> triangles;
+    if (!TriangulatePolygon(p, triangles, {.straightTolerance = eps, .dropStraightCorners = false})) return false;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        out.push_back({static_cast<int>(triangles[i]), static_cast<int>(triangles[i + 1]),
+                       static_cast<int>(triangles[i + 2])});
     return true;
 }
 
@@ -141,15 +120,6 @@ bool TryMerge(const std::vector<Vector2>& p, std::vector<int>& a, const std::vec
 
 }  // namespace
 
-float SignedDoubleArea(std::span<const Vector2> p) {
-    float area = 0.0f;
-    for (size_t i = 0; i < p.size(); ++i) {
-        Vector2 a = p[i], b = p[(i + 1) % p.size()];
-        area += a.x * b.y - a.y * b.x;
-    }
-    return area;
-}
-
 Result<ConvexPieces> DecomposeIntoConvex(std::span<const Vector2> polygon, int maxVertices) {
     if (polygon.size() < 3) return Error{"", "", "a polygon needs at least three points"};
     for (Vector2 v : polygon)
@@ -157,7 +127,6 @@ Result<ConvexPieces> DecomposeIntoConvex(std::span<const Vector2> polygon, int m
     const Tolerance tol = TolerancesFor(polygon);
     std::vector<Vector2> p = Clean(polygon, tol);
     if (p.size() < 3 || std::fabs(SignedDoubleArea(p)) <= tol.cross) return Error{"", "", "the polygon has no area"};
-    if (SignedDoubleArea(p) < 0.0f) std::reverse(p.begin(), p.end());
     if (!IsSimple(p, tol.cross)) return Error{"", "", "the polygon's edges cross each other"};
 
     std::vector<std::vector<int>> pieces;

@@ -19,7 +19,4 @@ using ConvexPieces = std::vector<std::vector<Vector2>>;
 // A polygon with fewer than three distinct corners, no area, or crossing edges is an error.
 Result<ConvexPieces> DecomposeIntoConvex(std::span<const Vector2> polygon, int maxVertices);
 
-// Twice the signed area: positive when the corners run counter-clockwise.
-float SignedDoubleArea(std::span<const Vector2> polygon);
-
 }  // namespace engine

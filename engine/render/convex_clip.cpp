@@ -2,16 +2,6 @@
 
 namespace engine::clip {
 
-float DoubleArea(std::span<const Vector2> polygon) {
-    const size_t n = polygon.size();
-    if (n < 3) return 0.0f;
-    // Relative to the first point, so big world coordinates do not eat the precision.
-    const Vector2 origin = polygon[0];
-    float sum = 0.0f;
-    for (size_t i = 1; i + 1 < n; ++i) sum += Cross(polygon[i] - origin, polygon[i + 1] - origin);
-    return sum;
-}
-
 void ClipToHalfPlane(std::span<const Vector2> in, HalfPlane plane, std::vector<Vector2>& out, float tolerance) {
     out.clear();
     const size_t n = in.size();

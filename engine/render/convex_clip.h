@@ -28,9 +28,6 @@ inline HalfPlane LeftOf(Vector2 from, Vector2 to) {
     return {a, b, -(a * from.x + b * from.y)};
 }
 
-// Twice the signed area; positive for counter-clockwise.
-float DoubleArea(std::span<const Vector2> polygon);
-
 // One Sutherland–Hodgman step: the part of the convex polygon `in` inside the half-plane, into
 // `out` (cleared first). Points within `tolerance` outside the line count as inside (the plane
 // is widened by that much), and corners closer than it to the previous one are merged, so

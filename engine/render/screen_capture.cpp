@@ -1,13 +1,9 @@
 #include "engine/render/screen_capture.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/storage/durable_file.h"
 
 namespace engine {
 
@@ -37,29 +33,7 @@ Status ScreenCapture::SaveScreenshot(const std::string& path) {
     if (!texture) return Error{path, "", "the screen could not be read"};
     auto png = texture->EncodeToPNG();
     if (png.empty()) return Error{path, "", "the screenshot could not be encoded"};
-    return WriteFileAtomically(path, png);
-}
-
-Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return Error{path, "", "could not open the file for writing"};
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return Error{path, "", "could not write the file"};
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return Error{path, "", "could not put the file in place"};
-    }
-    return Ok{};
+    return WriteFileDurably(path, png);
 }
 
 }  // namespace engine

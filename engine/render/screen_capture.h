@@ -16,12 +16,9 @@ public:
     static std::shared_ptr<Texture2D> CaptureScreenshotAsTexture();
     // Writes the screen as PNG at the end of this frame.
     static void CaptureScreenshot(const std::string& path);
-    // Writes the screen as PNG now (the caller knows the frame is finished).
+    // Writes the screen as PNG now (the caller knows the frame is finished), whole: a reader or
+    // a crash never sees half a picture.
     static Status SaveScreenshot(const std::string& path);
 };
-
-// Writes bytes to a file whole: into a temporary beside it, then renamed over it, so a reader
-// never sees half a picture.
-Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace engine

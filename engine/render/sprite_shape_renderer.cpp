@@ -5,8 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/render/convex_clip.h"
-#include "engine/render/ear_clipping.h"
+#include "engine/geometry/ear_clipping.h"
+#include "engine/geometry/polygon_area.h"
 
 namespace engine {
 
@@ -79,7 +79,7 @@ void SpriteShapeRenderer::BuildLocal(const SpriteShapeController& c) {
     const float tw = static_cast<float>(edge.texture()->width()), th = static_cast<float>(edge.texture()->height());
     const Rect uvRect{edge.rect().x / tw, edge.rect().y / th, edge.rect().width / tw, edge.rect().height / th};
     // Outward is to the right of travel on a counter-clockwise outline.
-    const float winding = clip::DoubleArea(outline) >= 0.0f ? 1.0f : -1.0f;
+    const float winding = SignedDoubleArea(outline) >= 0.0f ? 1.0f : -1.0f;
     const size_t n = outline.size();
     const size_t points = closed ? n + 1 : n;
     auto at = [&](size_t i) { return outline[i % n]; };

@@ -19,6 +19,7 @@
 
 #include "engine/core/log.h"
 #include "engine/json/json_text.h"
+#include "engine/storage/durable_file.h"
 
 namespace engine {
 namespace {
@@ -178,29 +179,6 @@ FileRead ReadWholeFile(const std::filesystem::path& path) {
     ::close(fd);
     if (out.state != FileRead::State::Read) out.bytes.clear();
     return out;
-}
-
-Status WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Error{"", "", Errno("cannot write")};
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return Ok{};
-}
-
-Status FsyncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Error{folder.string(), "", Errno("cannot open the folder to flush it")};
-    int rc = ::fsync(fd);
-    int err = errno;
-    ::close(fd);
-    if (rc != 0) {
-        errno = err;
-        return Error{folder.string(), "", Errno("cannot flush the folder")};
-    }
-    return Ok{};
 }
 
 std::string UtcStamp() {
@@ -449,26 +427,17 @@ SettingsStore::LoadSource SettingsStore::Load() {
 }
 
 Status SettingsStore::WriteFile() {
-    const std::string bytes = ToBytes();
     const auto primaryPath = filePath();
-    const auto tmpPath = folder_ / "settings.json.tmp";
     const auto backupFile = backupPath();
-    const std::string where = primaryPath.string();
 
     // The folder may have been removed while the game ran; put it back rather than lose a save.
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
 
-    // 1. The new contents go to a temporary file and reach the disk before anything is renamed.
-    int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Error{tmpPath.string(), "", Errno("cannot create")};
-    Status written = WriteAll(fd, bytes);
-    if (written && ::fsync(fd) != 0) written = Error{"", "", Errno("cannot flush")};
-    if (::close(fd) != 0 && written) written = Error{"", "", Errno("cannot close")};
-    if (!written) {
-        ::unlink(tmpPath.c_str());
-        return Error{tmpPath.string(), "", written.error().reason};
-    }
+    // 1. The new contents reach the disk beside settings.json (as settings.json.tmp) before
+    //    anything is renamed. Any return before step 4 removes them again.
+    Result<StagedFile> staged = StagedFile::Write(primaryPath, ToBytes(), StagedFile::kOwnerOnly);
+    if (!staged) return staged.error();
 
     // 2. If settings.json was never read or written by us it may be anything: a good file
     //    becomes the backup like any other, a bad one is kept aside and not made the backup.
@@ -490,28 +459,20 @@ Status SettingsStore::WriteFile() {
             if (::rename(linkPath.c_str(), backupFile.c_str()) != 0) {
                 Error e{backupFile.string(), "", Errno("cannot replace the backup")};
                 ::unlink(linkPath.c_str());
-                ::unlink(tmpPath.c_str());
                 return e;
             }
         } else if (::rename(primaryPath.c_str(), backupFile.c_str()) != 0) {
             // No hard links here (some removable-media filesystems): the good file itself
             // becomes the backup, which leaves a moment with only the backup, never with none.
-            Error e{backupFile.string(), "", Errno("cannot keep the previous file as the backup")};
-            ::unlink(tmpPath.c_str());
-            return e;
+            return Error{backupFile.string(), "", Errno("cannot keep the previous file as the backup")};
         }
     }
 
-    // 4. The switch to the new contents is one atomic rename.
-    if (::rename(tmpPath.c_str(), primaryPath.c_str()) != 0) {
-        Error e{where, "", Errno("cannot replace")};
-        ::unlink(tmpPath.c_str());
-        return e;
-    }
-    primaryGood_ = true;
-
-    // 5. The renames themselves reach the disk only when the folder is flushed.
-    return FsyncFolder(folder_);
+    // 4. The switch to the new contents is one atomic rename, then the folder is flushed so
+    //    the renames (the backup's too) are on the disk.
+    Status committed = staged->Commit();
+    if (committed) primaryGood_ = true;
+    return committed;
 }
 
 Status SettingsStore::Save() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/geometry/polygon_area.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layer.h"
@@ -41,7 +42,7 @@ void PushQuadPlanes(const RectTransform& rt, std::vector<clip::HalfPlane>& plane
     Vector3 c[4];
     rt.GetWorldCorners(c);
     Vector2 p[4] = {XY(c[0]), XY(c[3]), XY(c[2]), XY(c[1])};  // bottom-left, bottom-right, top-right, top-left
-    if (clip::DoubleArea(std::span<const Vector2>(p, 4)) < 0.0f) std::swap(p[1], p[3]);
+    if (SignedDoubleArea(std::span<const Vector2>(p, 4)) < 0.0f) std::swap(p[1], p[3]);
     for (int i = 0; i < 4; ++i) planes.push_back(clip::LeftOf(p[i], p[(i + 1) % 4]));
 }
 

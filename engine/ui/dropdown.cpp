@@ -11,6 +11,7 @@
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_object.h"
 
 namespace engine {
 namespace {
@@ -18,19 +19,6 @@ namespace {
 // The list and the click catcher behind it draw over the rest of their canvas.
 constexpr int kBlockerOrder = 29999;
 constexpr int kListOrder = 30000;
-
-RectTransform* MakeUiObject(const std::string& name, Transform* parent, int layer) {
-    GameObject* go = GameObject::Create(name);
-    go->SetLayer(layer);
-    go->transform()->SetParent(parent, false);
-    return go->UseTransform<RectTransform>();
-}
-
-void Stretch(RectTransform* rt) {
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-}
 
 Canvas* SortedCanvas(GameObject* go, const Canvas& root, int order) {
     auto* c = go->AddComponent<Canvas>();
@@ -91,8 +79,7 @@ void Dropdown::Show() {
     const int layer = gameObject()->layer();
 
     // Behind the list, over everything else: a click on it closes the list.
-    RectTransform* blocker = MakeUiObject("Blocker", rootRt, layer);
-    Stretch(blocker);
+    RectTransform* blocker = CreateUiObject("Blocker", rootRt, RectPlacement::Filling(), layer);
     SortedCanvas(blocker->gameObject(), *root, kBlockerOrder);
     auto* shade = blocker->gameObject()->AddComponent<Image>();
     shade->color = Color::clear();
@@ -108,24 +95,24 @@ void Dropdown::Show() {
     const Vector3 topRight = rootRt->InverseTransformPoint(corners[2]);
     const float width = topRight.x - bottomLeft.x;
     const float height = itemHeight * static_cast<float>(options.size());
-    RectTransform* list = MakeUiObject("Dropdown List", rootRt, layer);
-    SortedCanvas(list->gameObject(), *root, kListOrder);
-    list->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    list->SetSizeDelta({width, height});
     const bool below = bottomLeft.y - height >= rootRt->rect().yMin();
-    list->SetPivot({0.0f, below ? 1.0f : 0.0f});
-    list->SetAnchoredPosition({bottomLeft.x, below ? bottomLeft.y : topRight.y});
+    RectTransform* list = CreateUiObject("Dropdown List", rootRt,
+                                         {.pivot = {0.0f, below ? 1.0f : 0.0f},
+                                          .anchoredPosition = {bottomLeft.x, below ? bottomLeft.y : topRight.y},
+                                          .sizeDelta = {width, height}},
+                                         layer);
+    SortedCanvas(list->gameObject(), *root, kListOrder);
     list->gameObject()->AddComponent<Image>()->color = listColor;
     list_.Reset(list->gameObject());
 
     Text* caption = captionText.get();
     const int fontSize = itemFontSize > 0 ? itemFontSize : caption ? caption->fontSize : 30;
     for (size_t i = 0; i < options.size(); ++i) {
-        RectTransform* item = MakeUiObject("Item " + std::to_string(i) + ": " + options[i].text, list, layer);
-        item->SetAnchors({0, 1}, {1, 1});
-        item->SetPivot({0.5f, 1.0f});
-        item->SetSizeDelta({0, itemHeight});
-        item->SetAnchoredPosition({0, -itemHeight * static_cast<float>(i)});
+        RectTransform* item = CreateUiObject("Item " + std::to_string(i) + ": " + options[i].text, list,
+                                             {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1.0f},
+                                              .anchoredPosition = {0, -itemHeight * static_cast<float>(i)},
+                                              .sizeDelta = {0, itemHeight}},
+                                             layer);
         auto* background = item->gameObject()->AddComponent<Image>();
         background->color = static_cast<int>(i) == value_ ? chosenItemColor : listColor;
         auto* button = item->gameObject()->AddComponent<Button>();
@@ -137,10 +124,7 @@ void Dropdown::Show() {
                 Hide();
             },
             this);
-        RectTransform* label = MakeUiObject("Item Label", item, layer);
-        label->SetAnchors({0, 0}, {1, 1});
-        label->SetOffsetMin({20, 0});
-        label->SetOffsetMax({-10, 0});
+        RectTransform* label = CreateUiObject("Item Label", item, RectPlacement::Filling({20, 0}, {-10, 0}), layer);
         auto* text = label->gameObject()->AddComponent<Text>();
         text->text = options[i].text;
         text->alignment = TextAnchor::MiddleLeft;

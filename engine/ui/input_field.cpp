@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_object.h"
 #include "engine/ui/utf8.h"
 
 namespace engine {
@@ -365,16 +366,10 @@ void InputField::BuildCaretMesh(UiMesh& mesh) {
 void InputField::EnsureCaretGraphic() {
     Text* t = textComponent.get();
     if (caretGraphic_ || !t || !t->transform()->parent()) return;
-    GameObject* go = GameObject::Create(gameObject()->name() + " Input Caret");
-    go->SetLayer(gameObject()->layer());
-    Transform* parent = t->transform()->parent();
-    go->transform()->SetParent(parent, false);
-    auto* rt = go->UseTransform<RectTransform>();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
+    RectTransform* rt = CreateUiObject(gameObject()->name() + " Input Caret", t->transform()->parent(),
+                                       RectPlacement::Filling(), gameObject()->layer());
     rt->SetSiblingIndex(t->transform()->GetSiblingIndex());
-    auto* caret = go->AddComponent<InputFieldCaret>();
+    auto* caret = rt->gameObject()->AddComponent<InputFieldCaret>();
     caret->owner.Reset(this);
     caret->raycastTarget = false;
     caretGraphic_.Reset(caret);

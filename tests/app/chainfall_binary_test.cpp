@@ -18,7 +18,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/image_codec.h"
 #include "tests/app/program_run.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ protected:
     }
     std::string File(const std::string& name) const { return (folder_ / name).string(); }
 
-    app_test::TempFolder folder_;
+    testing_support::TempDir folder_{"app"};
 };
 
 TEST_F(ChainfallBinary, ALevelSavesItsLastFrameAsAPngOfTheWindowSizeAndLogsIntoTheDataFolder) {

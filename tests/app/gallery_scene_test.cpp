@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "engine/serial/resources.h"
 #include "engine/ui/button.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -47,13 +46,12 @@ void WriteWav(const fs::path& path) {
 // working folder collects: hidden files, other extensions, a folder named like a picture.
 class GalleryTest : public testing_support::EngineTest {
 protected:
-    fs::path base;
+    testing_support::TempDir base{"gallery"};
     fs::path first, second;
 
     void SetUp() override {
         EngineTest::SetUp();
         engine::Log::SetStderrEnabled(false);
-        base = fs::temp_directory_path() / ("chainfall-gallery-" + std::to_string(::getpid()));
         first = base / "authored";
         second = base / "generated";
         for (const auto& dir : {first / "sprites", second / "sprites", second / "sounds", second / "sprites" / "odd.png"})
@@ -75,8 +73,6 @@ protected:
         engine::Resources::ClearCache();
         engine::Resources::SetRoots({});
         EngineTest::TearDown();
-        std::error_code ec;
-        fs::remove_all(base, ec);
         engine::Log::SetStderrEnabled(true);
     }
 

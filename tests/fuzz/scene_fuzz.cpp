@@ -12,6 +12,7 @@
 #include "engine/serial/object_template.h"
 #include "engine/serial/reflect.h"
 #include "engine/serial/resources.h"
+#include "tests/support/temp_dir.h"
 
 namespace scene_fuzz {
 enum class Mode { Slow, Fast = 5 };
@@ -34,26 +35,18 @@ REFLECT(scene_fuzz::Probe, speed, mode, parts, other)
 namespace {
 
 // The scratch folder is removed when the process ends, so repeated runs leave nothing in the temp directory.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 const std::filesystem::path& Folder() {
-    static const ScratchFolder folder{[] {
-        auto f = std::filesystem::temp_directory_path() / ("chainfall-scene-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f / "templates");
-        std::ofstream(f / "templates" / "T.json") << R"({"name": "T", "components": [{"type": "Probe"}]})";
+    static const testing_support::TempDir folder("scene-fuzz");
+    static const bool ready = [] {
+        folder.Write("templates/T.json", R"({"name": "T", "components": [{"type": "Probe"}]})");
         engine::Log::SetStderrEnabled(false);
         engine::ComponentTypeOf<scene_fuzz::Probe>();
-        engine::Resources::SetRoots({f.string()});
+        engine::Resources::SetRoots({folder.string()});
         engine::InstallContentLoaders();
-        return f;
-    }()};
-    return folder.path;
+        return true;
+    }();
+    (void)ready;
+    return folder.path();
 }
 
 }  // namespace

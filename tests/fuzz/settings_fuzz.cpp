@@ -1,51 +1,31 @@
 // Feeds arbitrary bytes to the settings loader, in memory and as settings.json on disk.
 // Nothing may crash, whatever loads must save and load back to the same values, and a save
 // after any load must leave a file the next run reads directly.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/storage/settings_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using engine::SettingsStore;
 
-// One folder for the whole run, emptied before each input and removed at exit. In memory when
-// the machine offers it: every save flushes to disk, which on a real disk would make the
+// Where the run's one folder goes (emptied before each input, removed at exit): in memory when
+// the machine offers it, since every save flushes to disk, which on a real disk would make the
 // flushes, not the loader, what the run spends its time on.
-class FuzzFolder {
-public:
-    FuzzFolder() {
-        std::error_code ec;
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                                         ? std::filesystem::path("/dev/shm")
-                                         : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "chainfall-settings-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~FuzzFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    void Empty() const {
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(entry, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+std::filesystem::path FuzzFolderBase() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
 
 void Check(bool ok) {
     if (!ok) std::abort();
@@ -54,7 +34,7 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const FuzzFolder folder;
+    static const testing_support::TempDir folder("settings-fuzz", FuzzFolderBase());
     static const bool quiet = (engine::Log::SetStderrEnabled(false), true);
     (void)quiet;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -71,10 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // On disk, through the same path the game takes at start-up.
     folder.Empty();
-    {
-        std::ofstream out(folder.path() / "settings.json", std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    folder.Write("settings.json", bytes);
     SettingsStore store(folder.path());
     const auto source = store.Load();
     Check(readable ? source == SettingsStore::LoadSource::Primary

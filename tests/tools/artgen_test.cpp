@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "tools/artgen/canvas.h"
 #include "tools/artgen/item_art.h"
 #include "tools/artgen/style.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -47,25 +47,17 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-fs::path FreshDir(const std::string& tag) {
-    fs::path dir = fs::temp_directory_path() / ("chainfall_artgen_" + tag + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // Drawing everything takes a second or two, so the suite draws once and every test reads the
 // same output.
 class Artgen : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = new fs::path(FreshDir("a"));
-        auto result = artgen::GenerateSprites(*root_);
+        root_ = new testing_support::TempDir("artgen");
+        auto result = artgen::GenerateSprites(root_->path());
         ASSERT_TRUE(result.ok()) << result.error().ToString();
         count_ = result->sprites;
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*root_);
         delete root_;
         root_ = nullptr;
     }
@@ -78,10 +70,10 @@ protected:
         return out;
     }
 
-    static fs::path* root_;
+    static testing_support::TempDir* root_;
     static int count_;
 };
-fs::path* Artgen::root_ = nullptr;
+testing_support::TempDir* Artgen::root_ = nullptr;
 int Artgen::count_ = 0;
 
 std::vector<double> Greyscale(const unsigned char* rgba, size_t pixels) {
@@ -151,8 +143,8 @@ TEST_F(Artgen, ItemSymbolsTellEveryColourApartInGreyscale) {
 }
 
 TEST_F(Artgen, WritesTheSameBytesEveryRun) {
-    fs::path second = FreshDir("b");
-    auto result = artgen::GenerateSprites(second);
+    const testing_support::TempDir second("artgen");
+    auto result = artgen::GenerateSprites(second.path());
     ASSERT_TRUE(result.ok()) << result.error().ToString();
     EXPECT_EQ(result->sprites, count_);
     size_t compared = 0;
@@ -163,7 +155,6 @@ TEST_F(Artgen, WritesTheSameBytesEveryRun) {
         ++compared;
     }
     EXPECT_EQ(compared, static_cast<size_t>(count_) * 2);
-    fs::remove_all(second);
 }
 
 TEST_F(Artgen, WaterStripIsExactlyOneHundredPixelsSquare) {
@@ -303,12 +294,12 @@ TEST_F(Artgen, ReadmeListsEverySprite) {
 }
 
 TEST(ArtgenErrors, ReportsAnOutputFolderItCannotCreate) {
-    fs::path blocker = FreshDir("c") / "file";
+    const testing_support::TempDir folder("artgen");
+    const fs::path blocker = folder / "file";
     std::ofstream(blocker) << "not a folder";
     auto result = artgen::GenerateSprites(blocker);
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().ToString().find("could not"), std::string::npos);
-    fs::remove_all(blocker.parent_path());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/all_types.h"
 #include "tools/content_check/content_check.h"
 #include "tools/content_check/game_rules.h"
+#include "tests/support/temp_dir.h"
 
 namespace check_test {
 struct Spawner : engine::Behaviour {
@@ -35,12 +36,11 @@ namespace fs = std::filesystem;
 
 class ContentCheckTest : public ::testing::Test {
 protected:
-    fs::path root;
+    testing_support::TempDir root{"check"};
     void SetUp() override {
         engine::ComponentTypeOf<check_test::Spawner>();
         app::RegisterAllTypes();
         engine::Log::SetStderrEnabled(false);
-        root = fs::temp_directory_path() / ("chainfall-check-" + std::to_string(::getpid()));
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "templates");
         fs::create_directories(root / "Settings");
@@ -51,10 +51,9 @@ protected:
     }
     void TearDown() override {
         engine::Log::SetStderrEnabled(true);
-        fs::remove_all(root);
         engine::Runtime::Get().Reset();
     }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
+    void Write(const std::string& relative, const std::string& text) { root.Write(relative, text); }
     std::vector<tools::ContentProblem> Check() { return tools::ContentChecker({root.string()}).Run(); }
 };
 

@@ -1,7 +1,6 @@
 #include "tools/sfxgen/sfxgen.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "tools/sfxgen/catalogue.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -92,15 +92,14 @@ std::vector<std::string> ExpectedClips() {
 class Sfxgen : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = new fs::path(fs::temp_directory_path() / ("chainfall_sfxgen_" + std::to_string(::getpid())));
-        fs::remove_all(*root_);
+        root_ = new testing_support::TempDir("sfxgen");
         auto result = sfxgen::GenerateSounds(*root_ / "a");
         ASSERT_TRUE(result.ok()) << result.error().ToString();
         count_ = result->clips;
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*root_);
         delete root_;
+        root_ = nullptr;
     }
     static fs::path Sounds() { return *root_ / "a" / "sounds"; }
     static Wav Load(const std::string& name) { return ParseWav(ReadFile(Sounds() / (name + ".wav"))); }
@@ -113,10 +112,10 @@ protected:
     }
     static bool IsMusic(const std::string& name) { return name.rfind("music_", 0) == 0; }
 
-    static fs::path* root_;
+    static testing_support::TempDir* root_;
     static int count_;
 };
-fs::path* Sfxgen::root_ = nullptr;
+testing_support::TempDir* Sfxgen::root_ = nullptr;
 int Sfxgen::count_ = 0;
 
 TEST_F(Sfxgen, WritesEveryClipTheGameAsksFor) {
@@ -280,12 +279,11 @@ TEST_F(Sfxgen, SelectingClipsRiseInPitchAlongTheChain) {
 }
 
 TEST(SfxgenErrors, ReportsAnOutputFolderItCannotCreate) {
-    fs::path blocker = fs::temp_directory_path() / ("chainfall_sfxgen_blocker_" + std::to_string(::getpid()));
-    fs::remove_all(blocker);
+    const testing_support::TempDir folder("sfxgen");
+    const fs::path blocker = folder / "file";
     std::ofstream(blocker) << "not a folder";
     auto result = sfxgen::GenerateSounds(blocker);
     EXPECT_FALSE(result.ok());
-    fs::remove_all(blocker);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "engine/anim/animation_resources.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "tests/engine/anim/anim_test_support.h"
+#include "tests/support/temp_dir.h"
 
 using namespace engine;
 
@@ -23,12 +23,11 @@ namespace {
 
 class AnimationResourcesTest : public anim_test::AnimTest {
 protected:
-    std::filesystem::path root;
+    testing_support::TempDir root{"anim"};
 
     void SetUp() override {
         AnimTest::SetUp();
         ComponentTypeOf<anim_test::Receiver>();
-        root = std::filesystem::temp_directory_path() / ("chainfall-anim-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Anim");
         std::filesystem::create_directories(root / "scenes");
         Resources::SetRoots({root.string()});
@@ -38,9 +37,8 @@ protected:
     void TearDown() override {
         AnimTest::TearDown();
         Resources::SetRoots({});
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
+    void Write(const std::string& relative, const std::string& text) { root.Write(relative, text); }
 };
 
 TEST_F(AnimationResourcesTest, ScenesNameControllersClipsAndTimelinesByResourcePath) {

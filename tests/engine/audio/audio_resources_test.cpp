@@ -1,13 +1,13 @@
 #include "engine/audio/audio_resources.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/serial/reflect.h"
 #include "engine/serial/resources.h"
+#include "tests/support/temp_dir.h"
 
 namespace audio_resources_test {
 // An asset that names a sound, as sound banks in content do.
@@ -86,9 +87,6 @@ std::vector<uint8_t> Ogg(uint64_t frames) {
 class AudioResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainfall-audio-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         std::filesystem::create_directories(root_ / "sounds");
         engine::AudioSystem::Start({.headless = true});
         Resources::SetRoots({root_.string()});
@@ -96,14 +94,12 @@ protected:
     }
     void TearDown() override {
         Resources::SetRoots({});
-        std::filesystem::remove_all(root_);
     }
     void Write(const std::string& relative, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(root_ / relative, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        root_.Write(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
-    std::filesystem::path root_;
+    testing_support::TempDir root_{"audio"};
 };
 
 TEST_F(AudioResourcesTest, FindsSoundsByResourcePathWavFirstThenOgg) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/polygon_area.h"
+
 using namespace engine;
 
 namespace {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/render/convex_clip.h"
-#include "engine/render/ear_clipping.h"
+#include "engine/geometry/ear_clipping.h"
+#include "engine/geometry/polygon_area.h"
 
 using namespace engine;
 
@@ -77,14 +78,14 @@ TEST(MeshBuilder, ATiledFillCoversItsOutlineOnceWithEveryInnerEdgeSharedCornerTo
             const MeshBuilder mesh = TiledFill(outline.points, tile);
             const auto v = mesh.vertices();
             const auto idx = mesh.indices();
-            const float winding = clip::DoubleArea(outline.points) > 0 ? 1.0f : -1.0f;
+            const float winding = SignedDoubleArea(outline.points) > 0 ? 1.0f : -1.0f;
 
             double area = 0.0;
             int flat = 0, reversed = 0;
             std::map<Key, int> edges;
             for (size_t i = 0; i + 2 < idx.size(); i += 3) {
                 const Vector2 t[3] = {v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position};
-                const float a = clip::DoubleArea(t) * 0.5f * winding;
+                const float a = SignedDoubleArea(t) * 0.5f * winding;
                 if (a == 0.0f) ++flat;
                 if (a < 0.0f) ++reversed;
                 area += a;
@@ -92,7 +93,7 @@ TEST(MeshBuilder, ATiledFillCoversItsOutlineOnceWithEveryInnerEdgeSharedCornerTo
             }
             EXPECT_EQ(flat, 0) << "a triangle without area: the software renderer may drop its neighbour with it";
             EXPECT_EQ(reversed, 0) << "pieces keep the outline's winding, so none is drawn over another";
-            const double expected = std::fabs(clip::DoubleArea(outline.points)) * 0.5;
+            const double expected = std::fabs(SignedDoubleArea(outline.points)) * 0.5;
             EXPECT_NEAR(area, expected, expected * 1e-5)
                 << "the pieces add up to the outline: no gaps, no overlaps";
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/render/image_codec.h"
 #include "engine/render/line_renderer.h"
@@ -15,6 +14,7 @@
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/temp_dir.h"
 
 using namespace engine;
 
@@ -24,7 +24,6 @@ class RenderContent : public render_test::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        root_ = std::filesystem::temp_directory_path() / ("chainfall-render-content-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "scenes");
         std::filesystem::create_directories(root_ / "sprites");
         std::vector<Color32> pixels(16 * 16, Color32{255, 255, 255, 255});
@@ -39,10 +38,9 @@ protected:
     void TearDown() override {
         RenderTest::TearDown();
         Resources::SetRoots({});
-        std::filesystem::remove_all(root_);
     }
     void WriteScene(const std::string& text) { std::ofstream(root_ / "scenes" / "render.json") << text; }
-    std::filesystem::path root_;
+    testing_support::TempDir root_{"render-content"};
 };
 
 TEST_F(RenderContent, RenderComponentsLoadTheirAuthoredFieldsFromAScene) {

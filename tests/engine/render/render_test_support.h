@@ -8,7 +8,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_recorder.h"
 #include "engine/render/render_system.h"
@@ -17,6 +16,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_2d.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/software_surface.h"
 
 namespace render_test {
 
@@ -37,16 +37,8 @@ protected:
 
     // The headless platform: the software renderer drawing onto an RGBA surface.
     void UseSoftwareSurface(int width, int height) {
-        engine::RenderSystem::Get().SetBackend(nullptr);
-        platform_.reset();
-        engine::PlatformOptions options;
-        options.headless = true;
-        options.width = width;
-        options.height = height;
         std::string error;
-        platform_ = engine::Platform::Create(options, error);
-        ASSERT_TRUE(platform_) << error;
-        engine::RenderSystem::Get().SetBackend(platform_->CreateRenderBackend());
+        ASSERT_TRUE(testing_support::UseSoftwareSurface(platform_, width, height, error)) << error;
     }
 
     // A main camera at (x, y) showing `halfHeight` world units above and below.

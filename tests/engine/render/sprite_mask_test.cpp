@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/ear_clipping.h"
+#include "engine/geometry/ear_clipping.h"
+#include "engine/geometry/polygon_area.h"
 #include "engine/render/mask_region.h"
+#include "engine/render/outline_mask.h"
 #include "engine/render/sorting_layer.h"
 #include "engine/core/quaternion.h"
 #include "engine/render/sprite_mask.h"
@@ -14,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-float PolygonArea(std::span<const Vector2> polygon) { return std::fabs(clip::DoubleArea(polygon)) * 0.5f; }
+float PolygonArea(std::span<const Vector2> polygon) { return std::fabs(SignedDoubleArea(polygon)) * 0.5f; }
 
 bool InsideConvex(std::span<const Vector2> polygon, Vector2 p) {
     // Works for either winding: all edges must agree.
@@ -110,9 +112,7 @@ TEST(SpriteMask, CustomRangeCoversOrdersAfterBackUpToFront) {
     EXPECT_TRUE(mask.Affects(SortingLayer::GetLayerValueFromName("Default"), -1000));
 }
 
-// A U-shaped outline, built the way the game builds its level masks: a blank 256 x 256
-// texture, pivot in the middle, 100 pixels per unit, the mask object scaled by 100, so that
-// sprite pixel (x + 128, y + 128) lands on world (x, y).
+// A U-shaped outline made into a mask the way level masks are made.
 class MaskedDrawing : public render_test::RenderTest {
 protected:
     static std::vector<Vector2> UOutline() {
@@ -120,18 +120,8 @@ protected:
     }
 
     void MakeOutlineMask(const char* layer) {
-        std::vector<Vector2> points;
-        for (Vector2 p : UOutline()) points.push_back(p + Vector2(128, 128));
-        std::vector<uint32_t> triangles;
-        ASSERT_TRUE(TriangulatePolygon(points, triangles));
-        std::vector<uint16_t> indices(triangles.begin(), triangles.end());
-        auto sprite = Sprite::Create(Texture2D::Create(256, 256), Rect(0, 0, 256, 256), {0.5f, 0.5f}, 100.0f);
-        ASSERT_TRUE(sprite->OverrideGeometry(points, indices));
-
-        auto* go = GameObject::Create(std::string("WaterMask ") + layer);
-        go->transform()->SetLocalScale({100, 100, 0});
-        auto* mask = go->AddComponent<SpriteMask>();
-        mask->sprite = sprite;
+        SpriteMask* mask = CreateOutlineMask(std::string("WaterMask ") + layer, UOutline());
+        ASSERT_NE(mask, nullptr);
         mask->isCustomRangeActive = true;
         mask->frontSortingLayerName = mask->backSortingLayerName = layer;
         mask->frontSortingOrder = 6;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/ear_clipping.h"
 #include "engine/render/spline.h"
 #include "engine/render/sprite_shape_controller.h"
 #include "engine/render/sprite_shape_renderer.h"
@@ -76,29 +75,6 @@ TEST(Spline, EditingKeepsContinuousTangentsMirrored) {
     LogCapture log;
     EXPECT_EQ(s.GetPosition(7), Vector3());
     EXPECT_TRUE(log.Contains("outside"));
-}
-
-TEST(EarClipping, ConcaveOutlinesAreCoveredExactlyByTheirTriangles) {
-    const std::vector<std::vector<Vector2>> outlines = {
-        {{0, 0}, {4, 0}, {4, 4}, {0, 4}},
-        {{-4, -4}, {4, -4}, {4, 4}, {1.5f, 4}, {1.5f, -1}, {-1.5f, -1}, {-1.5f, 4}, {-4, 4}},  // U
-        {{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 2}},                                             // clockwise, notched
-        {{0, 0}, {2, 0}, {2, 0}, {4, 0}, {4, 3}, {2, 1}, {0, 3}},                             // repeated point
-    };
-    for (const auto& outline : outlines) {
-        SCOPED_TRACE(outline.size());
-        std::vector<uint32_t> tris;
-        EXPECT_TRUE(TriangulatePolygon(outline, tris));
-        ASSERT_EQ(tris.size() % 3, 0u);
-        float sum = 0;
-        for (size_t i = 0; i < tris.size(); i += 3) {
-            const Vector2 t[3] = {outline[tris[i]], outline[tris[i + 1]], outline[tris[i + 2]]};
-            const float area = clip::DoubleArea(t) * 0.5f;
-            EXPECT_GT(area, 0.0f) << "triangles come out counter-clockwise";
-            sum += area;
-        }
-        EXPECT_NEAR(sum, std::fabs(clip::DoubleArea(outline)) * 0.5f, 1e-4f);
-    }
 }
 
 // Even-odd test against a closed outline.

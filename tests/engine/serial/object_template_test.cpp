@@ -12,6 +12,7 @@
 #include "engine/serial/reflect.h"
 #include "engine/serial/resources.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace loader_test {
 
@@ -77,7 +78,7 @@ namespace {
 
 class SceneLoaderTest : public testing_support::EngineTest {
 protected:
-    std::filesystem::path root;
+    testing_support::TempDir root{"loader"};
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -86,7 +87,6 @@ protected:
         ComponentTypeOf<loader_test::Early>();
         ComponentTypeOf<loader_test::Late>();
         loader_test::Order().clear();
-        root = std::filesystem::temp_directory_path() / ("chainfall-loader-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
         std::filesystem::create_directories(root / "Settings");
@@ -96,11 +96,8 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         Resources::SetRoots({});
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(root / relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { root.Write(relative, text); }
     int LiveObjects() const { return static_cast<int>(Runtime::Get().objects().size()); }
 };
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/serial/resources.h"
 #include "engine/serial/scene_description.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace description_test {
 struct Wall : engine::Behaviour {
@@ -30,12 +30,11 @@ namespace {
 
 class SceneDescriptionTest : public testing_support::EngineTest {
 protected:
-    std::filesystem::path root;
+    testing_support::TempDir root{"description"};
 
     void SetUp() override {
         EngineTest::SetUp();
         ComponentTypeOf<Wall>();
-        root = std::filesystem::temp_directory_path() / ("chainfall-description-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
         Resources::SetRoots({root.string()});
@@ -51,9 +50,8 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         Resources::SetRoots({});
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
+    void Write(const std::string& relative, const std::string& text) { root.Write(relative, text); }
     SceneDescription Base() {
         auto scene = SceneDescription::Load("base");
         EXPECT_TRUE(scene.ok()) << scene.error().ToString();

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "engine/services/deferred_reports.h"
 #include "engine/services/recording_services.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace engine;
 
@@ -72,8 +72,8 @@ TEST_F(RecordingServicesTest, VideoAdsAnswerByPlacementAndUnreadyPlacementsFail)
 }
 
 TEST_F(RecordingServicesTest, AnalyticsCallsAreWrittenAsJsonLines) {
-    auto path = std::filesystem::temp_directory_path() / ("chainfall-analytics-" + std::to_string(::getpid()) + ".jsonl");
-    std::filesystem::remove(path);
+    testing_support::TempDir folder{"analytics"};
+    const auto path = folder / "events.jsonl";
     {
         RecordingAnalytics analytics(path.string());
         analytics.StandardEvent("level_start", "7");
@@ -89,7 +89,6 @@ TEST_F(RecordingServicesTest, AnalyticsCallsAreWrittenAsJsonLines) {
     EXPECT_EQ(a["parameter"], "7");
     EXPECT_EQ(b["kind"], "custom");
     EXPECT_EQ(b["value"], 3);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

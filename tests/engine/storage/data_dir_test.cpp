@@ -8,7 +8,7 @@
 
 #include "tests/engine/storage/storage_test_support.h"
 
-using storage_test::TempFolder;
+using testing_support::TempDir;
 using storage_test::WriteBytes;
 
 namespace {
@@ -40,7 +40,7 @@ private:
 class DataDirTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::SetDataDirOverride({}); }
-    TempFolder root;
+    TempDir root;
 };
 
 TEST_F(DataDirTest, PrefersTheOverrideThenAnAbsoluteXdgFolderThenHome) {

@@ -13,7 +13,7 @@
 
 using engine::PlayerPrefs;
 using engine::SettingsStore;
-using storage_test::TempFolder;
+using testing_support::TempDir;
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
         return store;
     }
 
-    TempFolder folder;
+    TempDir folder;
 };
 
 TEST_F(PlayerPrefsTest, ReadsBackWhatWasSetWithTypesKept) {
@@ -93,7 +93,7 @@ TEST_F(PlayerPrefsTest, InstallingTheAutosaveTwiceSavesOnce) {
 
 TEST_F(PlayerPrefsTest, ReplacingTheStoreSavesTheOldOneFirst) {
     PlayerPrefs::SetString("unsaved", "progress");
-    TempFolder other;
+    TempDir other;
     PlayerPrefs::Use(std::make_unique<SettingsStore>(other.path()));
     EXPECT_EQ(OnDisk().GetString("unsaved"), "progress");
     EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));

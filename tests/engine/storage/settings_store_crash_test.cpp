@@ -12,7 +12,7 @@
 #include "tests/engine/storage/storage_test_support.h"
 
 using engine::SettingsStore;
-using storage_test::TempFolder;
+using testing_support::TempDir;
 
 namespace {
 
@@ -62,7 +62,7 @@ std::string CheckConsistent(const SettingsStore& store, int& n) {
 }
 
 TEST(SettingsCrashSafety, AProcessKilledWhileSavingAlwaysLeavesACompleteStateFromOneOfItsSaves) {
-    TempFolder folder;
+    TempDir folder;
     std::mt19937 rng(20240611u);  // fixed: every run kills at the same save counts
     std::uniform_int_distribution<int> savesBeforeKill(1, 12);
     int lastState = 0;  // what the previous round left on disk

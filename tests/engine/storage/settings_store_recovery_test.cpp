@@ -12,7 +12,7 @@ using engine::SettingsStore;
 using storage_test::FilesStartingWith;
 using storage_test::LevelCapture;
 using storage_test::ReadBytes;
-using storage_test::TempFolder;
+using testing_support::TempDir;
 using storage_test::WriteBytes;
 using namespace std::string_literals;
 
@@ -55,7 +55,7 @@ std::vector<BadFile> BadFiles() {
 TEST(SettingsRecovery, AnUnreadableFileFallsBackToTheLastGoodCopyAndSaysSo) {
     for (const auto& bad : BadFiles()) {
         SCOPED_TRACE(bad.what);
-        TempFolder folder;
+        TempDir folder;
         WriteBytes(folder / "settings.json", bad.bytes);
         WriteBytes(folder / "settings.json.bak", GoodFile(5));
 
@@ -118,7 +118,7 @@ TEST(SettingsRecovery, AMalformedFileIsLoggedWithTheLineColumnAndReasonWhereItBr
 TEST(SettingsRecovery, WhenNeitherFileCanBeReadItStartsEmptyAndKeepsBothAside) {
     for (const auto& bad : BadFiles()) {
         SCOPED_TRACE(bad.what);
-        TempFolder folder;
+        TempDir folder;
         const std::string badBackup = "{\"version\": 1, \"values\": {\"coins\": ";
         WriteBytes(folder / "settings.json", bad.bytes);
         WriteBytes(folder / "settings.json.bak", badBackup);
@@ -170,7 +170,7 @@ TEST(SettingsRecovery, EachCombinationOfMissingGoodAndBadFilesLoadsWhatCanBeTrus
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        TempDir folder;
         auto put = [&](F kind, const char* name, int coins) {
             if (kind == F::Good) WriteBytes(folder / name, GoodFile(coins));
             if (kind == F::Bad) WriteBytes(folder / name, "{\"version\":");
@@ -188,7 +188,7 @@ TEST(SettingsRecovery, EachCombinationOfMissingGoodAndBadFilesLoadsWhatCanBeTrus
 }
 
 TEST(SettingsRecovery, ReloadingReplacesWhatWasInMemory) {
-    TempFolder folder;
+    TempDir folder;
     WriteBytes(folder / "settings.json", GoodFile(9));
     SettingsStore store(folder.path());
     store.SetInt("unsaved", 1);
@@ -202,7 +202,7 @@ TEST(SettingsRecovery, ReloadingReplacesWhatWasInMemory) {
 TEST(SettingsRecovery, SavingWithoutLoadingFirstNeverDestroysTheFileOnDisk) {
     // Good file on disk: it becomes the backup.
     {
-        TempFolder folder;
+        TempDir folder;
         WriteBytes(folder / "settings.json", GoodFile(3));
         SettingsStore store(folder.path());
         store.SetInt("coins", 4);
@@ -211,7 +211,7 @@ TEST(SettingsRecovery, SavingWithoutLoadingFirstNeverDestroysTheFileOnDisk) {
     }
     // Bad file on disk: kept aside, and the good backup stays the backup.
     {
-        TempFolder folder;
+        TempDir folder;
         WriteBytes(folder / "settings.json", "not json");
         WriteBytes(folder / "settings.json.bak", GoodFile(2));
         SettingsStore store(folder.path());
@@ -225,7 +225,7 @@ TEST(SettingsRecovery, SavingWithoutLoadingFirstNeverDestroysTheFileOnDisk) {
 }
 
 TEST(SettingsRecovery, ASettingsPathThatIsNotAFileCountsAsUnreadable) {
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::create_directory(folder / "settings.json");
     WriteBytes(folder / "settings.json.bak", GoodFile(8));
     SettingsStore store(folder.path());
@@ -238,7 +238,7 @@ TEST(SettingsRecovery, ASettingsPathThatIsNotAFileCountsAsUnreadable) {
 }
 
 TEST(SettingsRecovery, TwoDamagedFilesInOneSecondAreBothKept) {
-    TempFolder folder;
+    TempDir folder;
     for (const char* bytes : {"first damage", "second damage", "third damage"}) {
         WriteBytes(folder / "settings.json", bytes);
         SettingsStore store(folder.path());

@@ -17,7 +17,7 @@ using engine::LogLevel;
 using engine::SettingsStore;
 using storage_test::LevelCapture;
 using storage_test::ReadBytes;
-using storage_test::TempFolder;
+using testing_support::TempDir;
 using storage_test::WriteBytes;
 using namespace std::string_literals;
 
@@ -25,7 +25,7 @@ namespace {
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
-SettingsStore Reloaded(const TempFolder& folder) {
+SettingsStore Reloaded(const TempDir& folder) {
     SettingsStore store(folder.path());
     EXPECT_EQ(store.Load(), SettingsStore::LoadSource::Primary);
     return store;
@@ -66,7 +66,7 @@ TEST(SettingsStore, KeepsEveryTypeExactlyThroughASaveAndAFreshStore) {
         {"control \x01\x1f", "\x7f"},
     };
 
-    TempFolder folder;
+    TempDir folder;
     {
         SettingsStore store(folder.path());
         EXPECT_EQ(store.Load(), SettingsStore::LoadSource::NoFile);
@@ -129,7 +129,7 @@ TEST(SettingsStore, GivesTheDefaultForAMissingKeyOrAValueOfAnotherType) {
 }
 
 TEST(SettingsStore, DeletedKeysAreGoneAndStayGoneAfterASave) {
-    TempFolder folder;
+    TempDir folder;
     SettingsStore store(folder.path());
     store.Load();
     store.SetInt("a", 1);
@@ -164,7 +164,7 @@ TEST(SettingsStore, RefusesNonFiniteFloatsWithALogLineAndKeepsTheOldValue) {
                            -std::numeric_limits<float>::infinity()};
     for (float bad : cases) {
         SCOPED_TRACE(bad);
-        TempFolder folder;
+        TempDir folder;
         SettingsStore store(folder.path());
         store.Load();
         store.SetFloat("speed", 1.25f);
@@ -190,7 +190,7 @@ TEST(SettingsStore, RefusesKeysAndStringsThatAreNotValidUtf8) {
         "\xf4\x90\x80\x80",  // past U+10FFFF
         "ok\xe2",            // cut short at the end
     };
-    TempFolder folder;
+    TempDir folder;
     SettingsStore store(folder.path());
     store.Load();
     for (const auto& b : bad) {
@@ -216,7 +216,7 @@ TEST(SettingsStore, OnlyARealChangeMakesItDirty) {
     ASSERT_FALSE(store.Save());  // memory only: fails, stays dirty
     EXPECT_TRUE(store.dirty());
 
-    TempFolder folder;
+    TempDir folder;
     SettingsStore saved(folder.path());
     saved.Load();
     saved.SetInt("level", 3);
@@ -250,7 +250,7 @@ TEST(SettingsStore, OnlyARealChangeMakesItDirty) {
 }
 
 TEST(SettingsStore, SkipsEntriesItCannotUseWithOneLogLineEachAndWritesThemBackUnchanged) {
-    TempFolder folder;
+    TempDir folder;
     const nlohmann::json unusable = {
         {"vector", {{"type", "vector2"}, {"value", {1, 2}}}},
         {"big int", {{"type", "int"}, {"value", 10000000000LL}}},
@@ -320,7 +320,7 @@ TEST(SettingsStore, WritesFloatsInTheirShortestForm) {
 }
 
 TEST(SettingsStore, EachSaveKeepsThePreviousGoodFileAsTheBackup) {
-    TempFolder folder;
+    TempDir folder;
     SettingsStore store(folder.path());
     store.Load();
     store.SetInt("round", 1);
@@ -344,7 +344,7 @@ TEST(SettingsStore, EachSaveKeepsThePreviousGoodFileAsTheBackup) {
 }
 
 TEST(SettingsStore, AFailedSaveKeepsTheValuesDirtyLogsOnceAndSucceedsOnALaterTry) {
-    TempFolder folder;
+    TempDir folder;
     SettingsStore store(folder.path());
     store.Load();
     store.SetInt("coins", 1);
@@ -374,7 +374,7 @@ TEST(SettingsStore, AFailedSaveKeepsTheValuesDirtyLogsOnceAndSucceedsOnALaterTry
 }
 
 TEST(SettingsStore, RecreatesItsFolderIfItWasRemovedWhileRunning) {
-    TempFolder folder;
+    TempDir folder;
     SettingsStore store(folder / "nested" / "data");
     store.Load();
     store.SetString("k", "v");

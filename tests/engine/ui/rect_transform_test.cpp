@@ -4,6 +4,7 @@
 
 #include "engine/serial/object_builder.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_object.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 using namespace engine;
@@ -131,6 +132,37 @@ TEST_F(RectTransformTest, OffsetsAndParentEdgeInsetsAgreeWithTheRectangle) {
     const Vector3 top = parent->InverseTransformPoint(corners[1]);
     EXPECT_NEAR(top.y, 100 - 15, 1e-3f);
     EXPECT_NEAR(rt->rect().height, 50, 1e-3f);
+}
+
+TEST_F(RectTransformTest, AnObjectMadeToFillItsParentSitsWhereItsOffsetsSay) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* parent = MakeRect("Parent", canvas->transform(), {0, 0}, {400, 200});
+    struct Case {
+        const char* what;
+        Vector2 offsetMin, offsetMax;
+        Vector2 bottomLeft, topRight;
+    };
+    const Case cases[] = {
+        {"the whole parent", {0, 0}, {0, 0}, {-200, -100}, {200, 100}},
+        {"inset by different amounts", {10, 20}, {-30, -40}, {-190, -80}, {170, 60}},
+        {"reaching out past the parent", {-5, 0}, {5, 10}, {-205, -100}, {205, 110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* rt = CreateUiObject(c.what, parent, RectPlacement::Filling(c.offsetMin, c.offsetMax));
+        EXPECT_EQ(rt->parent(), parent);
+        EXPECT_EQ(rt->gameObject()->layer(), kUiLayer);
+        Vector3 corners[4];
+        rt->GetWorldCorners(corners);
+        ExpectNear(parent->InverseTransformPoint(corners[0]), c.bottomLeft, "bottom-left");
+        ExpectNear(parent->InverseTransformPoint(corners[2]), c.topRight, "top-right");
+        // The parent resizing keeps the offsets: the rectangle is anchored to all its edges.
+        parent->SetSizeDelta({600, 300});
+        EXPECT_NEAR(rt->offsetMin().x, c.offsetMin.x, 1e-3f);
+        EXPECT_NEAR(rt->offsetMax().y, c.offsetMax.y, 1e-3f);
+        EXPECT_NEAR(rt->rect().width, 600 - c.offsetMin.x + c.offsetMax.x, 1e-3f);
+        parent->SetSizeDelta({400, 200});
+    }
 }
 
 TEST_F(RectTransformTest, WorksOnAPlainWorldObjectWithWorldCorners) {

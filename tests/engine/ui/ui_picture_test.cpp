@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ui_showcase.h"
 #include "engine/render/screen_capture.h"
+#include "engine/storage/durable_file.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/ui_showcase.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 using namespace engine;
@@ -25,7 +26,7 @@ protected:
     static void Save(const Texture2D& picture) {
         const char* path = std::getenv("CHAINFALL_UI_PICTURE");
         const std::string file = path ? path : testing::TempDir() + "ui_showcase.png";
-        if (WriteFileAtomically(file, picture.EncodeToPNG())) std::printf("ui picture: %s\n", file.c_str());
+        if (WriteFileDurably(file, picture.EncodeToPNG())) std::printf("ui picture: %s\n", file.c_str());
     }
 
     static float Distance(Color a, Color b) {
@@ -37,7 +38,7 @@ TEST_F(UiPictureTest, TheControlsDrawWhereAndHowTheyShould) {
     UseSoftwareSurface(720, 1280);
     const Color background{0.05f, 0.05f, 0.08f, 1};
     platform_->SetClearColor(background);
-    BuildUiShowcase();
+    app::BuildUiShowcase();
     Render();
     // Into the text field, caret at the end, so the caret is in the picture.
     Click({360, 174});

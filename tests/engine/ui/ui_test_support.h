@@ -12,7 +12,6 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
-#include "engine/platform/platform.h"
 #include "engine/render/draw_recorder.h"
 #include "engine/render/render_system.h"
 #include "engine/serial/resources.h"
@@ -24,8 +23,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_object.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/software_surface.h"
 
 namespace ui_test {
 
@@ -57,23 +58,15 @@ public:
 
     // The headless platform: the software renderer drawing onto an RGBA surface.
     void UseSoftwareSurface(int width, int height) {
-        engine::RenderSystem::Get().SetBackend(nullptr);
         recorder_ = nullptr;
-        platform_.reset();
-        engine::PlatformOptions options;
-        options.headless = true;
-        options.width = width;
-        options.height = height;
         std::string error;
-        platform_ = engine::Platform::Create(options, error);
-        ASSERT_TRUE(platform_) << error;
-        engine::RenderSystem::Get().SetBackend(platform_->CreateRenderBackend());
+        ASSERT_TRUE(testing_support::UseSoftwareSurface(platform_, width, height, error)) << error;
     }
 
     // An overlay canvas whose UI units are screen pixels (its reference size is the screen's).
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas", bool raycaster = true) {
         auto* go = engine::GameObject::Create(name);
-        go->SetLayer(5);
+        go->SetLayer(engine::kUiLayer);
         auto* canvas = go->AddComponent<engine::Canvas>();
         go->AddComponent<engine::CanvasScaler>();
         if (raycaster) go->AddComponent<engine::GraphicRaycaster>();
@@ -88,14 +81,8 @@ public:
     static engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Vector2 position,
                                            engine::Vector2 size, engine::Vector2 anchorMin = {0.5f, 0.5f},
                                            engine::Vector2 anchorMax = {0.5f, 0.5f}) {
-        auto* go = engine::GameObject::Create(name);
-        go->SetLayer(5);
-        go->transform()->SetParent(parent, false);
-        auto* rt = go->UseTransform<engine::RectTransform>();
-        rt->SetAnchors(anchorMin, anchorMax);
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(position);
-        return rt;
+        return engine::CreateUiObject(
+            name, parent, {.anchorMin = anchorMin, .anchorMax = anchorMax, .anchoredPosition = position, .sizeDelta = size});
     }
 
     static engine::Image* MakeImage(const std::string& name, engine::Transform* parent, engine::Vector2 position,

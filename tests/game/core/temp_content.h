@@ -1,14 +1,10 @@
 #pragma once
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace game_test {
 
@@ -16,25 +12,9 @@ namespace game_test {
 // says exactly which settings, templates, scenes and sounds exist.
 class TempContent {
 public:
-    TempContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainfall-game-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        root_ = pattern;
-    }
-    ~TempContent() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
+    std::string root() const { return folder_.string(); }
 
-    std::string root() const { return root_.string(); }
-
-    void Write(std::string_view relative, std::string_view text) const {
-        auto file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    void Write(std::string_view relative, std::string_view text) const { folder_.Write(relative, text); }
 
     // A mono 16-bit PCM WAV of silence at 8 kHz, the smallest sound the loader accepts.
     void WriteWav(std::string_view relative, float seconds) const {
@@ -61,7 +41,7 @@ public:
     }
 
 private:
-    std::filesystem::path root_;
+    testing_support::TempDir folder_{"game"};
 };
 
 // The repository's own content folder, or "" when CHAINFALL_SOURCE_DIR is unset (ctest sets

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_showcase.h"
+#include "app/ui_showcase.h"
 
 #include <cmath>
 #include <memory>
@@ -18,8 +18,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_object.h"
 
-namespace engine {
+namespace app {
+
+using namespace engine;
+
 namespace {
 
 // A white rounded rectangle with a soft edge, bordered for 9-slicing.
@@ -32,7 +36,8 @@ std::shared_ptr<Sprite> RoundedBox(int size, float radius) {
             // Distance outside the rectangle shrunk by the radius, minus the radius.
             const float px = std::fabs(static_cast<float>(x) + 0.5f - half) - (half - radius);
             const float py = std::fabs(static_cast<float>(y) + 0.5f - half) - (half - radius);
-            const float outside = std::sqrt(std::fmax(px, 0.0f) * std::fmax(px, 0.0f) + std::fmax(py, 0.0f) * std::fmax(py, 0.0f));
+            const float outside =
+                std::sqrt(std::fmax(px, 0.0f) * std::fmax(px, 0.0f) + std::fmax(py, 0.0f) * std::fmax(py, 0.0f));
             const float d = outside + std::fmin(std::fmax(px, py), 0.0f) - radius;
             t->SetPixel(x, y, Color{1, 1, 1, Mathf::Clamp01(0.5f - d)});
         }
@@ -53,19 +58,6 @@ std::shared_ptr<Sprite> Disc(int size) {
         }
     t->Apply();
     return Sprite::Create(t, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)), {0.5f, 0.5f}, 100.0f);
-}
-
-RectTransform* Ui(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
-                  Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject* go = GameObject::Create(name);
-    go->SetLayer(5);
-    go->transform()->SetParent(parent, false);
-    auto* rt = go->UseTransform<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
 }
 
 Image* Box(RectTransform* rt, const std::shared_ptr<Sprite>& sprite, Color color) {
@@ -90,8 +82,7 @@ Text* Label(RectTransform* rt, const std::string& s, int size, Color color, Text
 
 // A child filling its parent, inset by `inset` on every side.
 RectTransform* Inset(const std::string& name, Transform* parent, float inset) {
-    RectTransform* rt = Ui(name, parent, {0, 0}, {1, 1}, {0, 0}, {-2 * inset, -2 * inset});
-    return rt;
+    return CreateUiObject(name, parent, RectPlacement::Filling({inset, inset}, {-inset, -inset}));
 }
 
 }  // namespace
@@ -102,7 +93,7 @@ Canvas* BuildUiShowcase(Transform* parent) {
     const Color white = Color::white(), ink{0.13f, 0.15f, 0.22f, 1.0f};
 
     GameObject* root = GameObject::Create("UI Showcase");
-    root->SetLayer(5);
+    root->SetLayer(kUiLayer);
     if (parent) root->transform()->SetParent(parent, false);
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortingOrder = 10;
@@ -113,20 +104,26 @@ Canvas* BuildUiShowcase(Transform* parent) {
     events->AddComponent<EventSystem>();
     Transform* top = root->transform();
 
-    RectTransform* panel = Ui("Panel", top, {0.5f, 0}, {0.5f, 0}, {0, 24}, {660, 430}, {0.5f, 0});
+    RectTransform* panel = CreateUiObject("Panel", top, {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
+                                                         .pivot = {0.5f, 0}, .anchoredPosition = {0, 24},
+                                                         .sizeDelta = {660, 430}});
     Box(panel, rounded, Color{0.1f, 0.12f, 0.22f, 0.88f});
-    Label(Ui("Title", panel, {0, 1}, {1, 1}, {0, -18}, {-48, 56}, {0.5f, 1}), "Level 12", 44, white,
-          TextAnchor::MiddleLeft, FontStyle::Bold);
+    RectTransform* title = CreateUiObject("Title", panel, {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
+                                                           .anchoredPosition = {0, -18}, .sizeDelta = {-48, 56}});
+    Label(title, "Level 12", 44, white, TextAnchor::MiddleLeft, FontStyle::Bold);
 
     // A button with text.
-    RectTransform* play = Ui("Play", panel, {1, 1}, {1, 1}, {-24, -16}, {210, 76}, {1, 1});
+    RectTransform* play = CreateUiObject("Play", panel, {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
+                                                         .anchoredPosition = {-24, -16}, .sizeDelta = {210, 76}});
     Image* playImage = Box(play, rounded, Color{0.25f, 0.72f, 0.36f, 1});
     auto* button = play->gameObject()->AddComponent<Button>();
     button->targetGraphic.Reset(playImage);
     Label(Inset("Label", play, 0), "Play", 38, white, TextAnchor::MiddleCenter, FontStyle::Bold);
 
     // A filled bar with its value.
-    RectTransform* track = Ui("Progress", panel, {0, 1}, {1, 1}, {0, -128}, {-48, 44}, {0.5f, 1});
+    RectTransform* track = CreateUiObject("Progress", panel, {.anchorMin = {0, 1}, .anchorMax = {1, 1},
+                                                              .pivot = {0.5f, 1}, .anchoredPosition = {0, -128},
+                                                              .sizeDelta = {-48, 44}});
     Box(track, rounded, Color{0.22f, 0.25f, 0.36f, 1});
     RectTransform* fillRect = Inset("Fill", track, 4);
     Image* fill = Box(fillRect, nullptr, Color{1.0f, 0.78f, 0.2f, 1});
@@ -136,7 +133,9 @@ Canvas* BuildUiShowcase(Transform* parent) {
     Label(Inset("Value", track, 0), "70%", 28, ink, TextAnchor::MiddleCenter, FontStyle::Bold);
 
     // A radial timer.
-    RectTransform* timer = Ui("Timer", panel, {0, 0}, {0, 0}, {24 + 60, 24 + 60}, {120, 120});
+    RectTransform* timer = CreateUiObject("Timer", panel, {.anchorMin = {0, 0}, .anchorMax = {0, 0},
+                                                           .anchoredPosition = {24 + 60, 24 + 60},
+                                                           .sizeDelta = {120, 120}});
     Box(timer, disc, Color{0.22f, 0.25f, 0.36f, 1})->type = ImageType::Simple;
     Image* sweep = Box(Inset("Sweep", timer, 8), disc, Color{0.3f, 0.8f, 0.95f, 1});
     sweep->type = ImageType::Filled;
@@ -146,7 +145,8 @@ Canvas* BuildUiShowcase(Transform* parent) {
     Label(Inset("Seconds", timer, 0), "39", 40, white, TextAnchor::MiddleCenter, FontStyle::Bold);
 
     // A text field with a placeholder and a caret.
-    RectTransform* nameBox = Ui("Name", panel, {0, 0}, {1, 0}, {78, 150}, {-204, 72}, {0.5f, 0.5f});
+    RectTransform* nameBox = CreateUiObject("Name", panel, {.anchorMin = {0, 0}, .anchorMax = {1, 0},
+                                                            .anchoredPosition = {78, 150}, .sizeDelta = {-204, 72}});
     Image* nameImage = Box(nameBox, rounded, white);
     RectTransform* textArea = Inset("Text Area", nameBox, 0);
     textArea->SetOffsetMin({20, 6});
@@ -164,15 +164,19 @@ Canvas* BuildUiShowcase(Transform* parent) {
     field->SetTextWithoutNotify("Ada Lovelace");
 
     // A toggle with its label.
-    RectTransform* toggleBox = Ui("Sound", panel, {0, 0}, {0, 0}, {24 + 180 + 26, 24 + 36}, {52, 52});
+    RectTransform* toggleBox = CreateUiObject("Sound", panel, {.anchorMin = {0, 0}, .anchorMax = {0, 0},
+                                                               .anchoredPosition = {24 + 180 + 26, 24 + 36},
+                                                               .sizeDelta = {52, 52}});
     Image* toggleImage = Box(toggleBox, rounded, white);
     Image* check = Box(Inset("Check", toggleBox, 11), rounded, Color{0.25f, 0.72f, 0.36f, 1});
     auto* toggle = toggleBox->gameObject()->AddComponent<Toggle>();
     toggle->targetGraphic.Reset(toggleImage);
     toggle->graphic.Reset(check);
-    Label(Ui("Sound Label", panel, {0, 0}, {0, 0}, {24 + 180 + 66, 24 + 36}, {200, 52}, {0, 0.5f}), "Sound", 32, white,
-          TextAnchor::MiddleLeft);
+    RectTransform* soundLabel =
+        CreateUiObject("Sound Label", panel, {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0.5f},
+                                              .anchoredPosition = {24 + 180 + 66, 24 + 36}, .sizeDelta = {200, 52}});
+    Label(soundLabel, "Sound", 32, white, TextAnchor::MiddleLeft);
     return canvas;
 }
 
-}  // namespace engine
+}  // namespace app
