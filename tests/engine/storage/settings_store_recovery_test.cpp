@@ -101,7 +101,7 @@ TEST(SettingsRecovery, AMalformedFileIsLoggedWithTheLineColumnAndReasonWhereItBr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        TempDir folder;
         WriteBytes(folder / "settings.json", damaged);
         WriteBytes(folder / "settings.json.bak", c.backupDamaged ? damaged : GoodFile(5));
 
