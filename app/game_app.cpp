@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -185,10 +186,21 @@ void GameApp::Shutdown() {
 }
 
 int GameApp::Run() {
-    if (!Start()) return 1;
-    Loop();
-    Shutdown();
-    return exitCode_;
+    // Game code's exceptions stop at the engine boundary; this catches what escapes the engine
+    // itself, so the process ends with a line in the log and a failing exit code, not a bare
+    // terminate. What the player earned is saved on the way out.
+    try {
+        if (!Start()) return 1;
+        Loop();
+        Shutdown();
+        return exitCode_;
+    } catch (const std::exception& e) {
+        engine::Log::Error("stopped by an unexpected error: {}", e.what());
+    } catch (...) {
+        engine::Log::Error("stopped by an unexpected error of unknown type");
+    }
+    engine::PlayerPrefs::SaveIfDirty();
+    return 1;
 }
 
 }  // namespace app
