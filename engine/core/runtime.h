@@ -15,8 +15,9 @@ namespace engine {
 
 class Behaviour;
 
-// Owns every game object and runs the frame contract: Start, fixed steps, Update, routines,
-// animation, LateUpdate, deferred destruction and scene loads, rendering, end of frame.
+// Owns every game object and runs the frame contract: input (through the installed input
+// system), Start, fixed steps, Update, routines, animation, LateUpdate, deferred destruction
+// and scene loads, rendering, end of frame.
 // One per process; tests call Reset() between cases.
 class Runtime {
 public:
@@ -35,8 +36,6 @@ public:
 
     // One frame with the given unscaled delta in seconds.
     void Frame(float unscaledDelta);
-    // True from the first step of a frame to the last, callbacks and routines included.
-    bool inFrame() const { return inFrame_; }
 
     // Systems join the frame only by being added (each library's Install call does it); adding
     // one already added does nothing. They run in systemOrder() at each frame point.
