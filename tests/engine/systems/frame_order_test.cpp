@@ -1,6 +1,6 @@
 // The frame contract as one recorded sequence: every point of one frame, from the standard
 // engine systems the app installs, written into one list and compared with the order the
-// engine promises (step numbers as in ENGINE-SEMANTICS "Frame order").
+// engine promises (steps numbered as in Runtime::Frame).
 #include <gtest/gtest.h>
 
 #include <memory>
