@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -17,7 +18,8 @@
 #include "engine/audio/audio_resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
-#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/input/platform_event_source.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/register_render_types.h"
@@ -25,10 +27,9 @@
 #include "engine/render/screen_capture.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
-#include "engine/services/deferred_reports.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/player_prefs.h"
-#include "engine/storage/settings_autosave.h"
+#include "engine/systems/standard_systems.h"
 #include "game/core/level_scene_loader.h"
 
 namespace app {
@@ -54,7 +55,6 @@ void GameApp::OpenDataFolder() {
     engine::Application::state().dataPath = dir.value().string();
     if (!engine::Log::AttachFile((dir.value() / "chainfall.log").string()))
         engine::Log::Warning("cannot write the log file in {}", dir.value().string());
-    engine::SettingsAutosave::Install();
     engine::PlayerPrefs::store();  // load now, so a damaged file is reported at start-up
 }
 
@@ -94,7 +94,8 @@ bool GameApp::Start() {
     game::InstallLevelSceneLoader();
     engine::SceneManager::SetFallbackScene("map");
     engine::RegisterAnimationResources();
-    engine::DeferredReports::Get();
+    // Settings are saved with the frame only where there is a data folder to keep them in.
+    engine::InstallStandardSystems({.saveSettings = !engine::Application::state().dataPath.empty()});
     // Clips are prepared for the backend that exists when they load: start audio first.
     engine::AudioSystem::Start({.headless = options_.headless});
     engine::RegisterAudioResources();
@@ -139,16 +140,15 @@ bool GameApp::Start() {
 }
 
 void GameApp::Loop() {
-    std::vector<engine::PlatformEvent> events;
+    // Step 1 of each frame reads the window's events, then the script's.
+    engine::PlatformEventSource windowEvents(*platform_);
+    engine::InputSystem::AddSource(&windowEvents);
+    if (script_) engine::InputSystem::AddSource(script_.get());
     auto& runtime = engine::Runtime::Get();
     double last = platform_->Now();
     int frame = 0;
     while (!engine::Application::quitRequested()) {
         if (options_.frames >= 0 && frame >= options_.frames) break;
-        platform_->PollEvents(events);
-        if (script_) script_->Poll(events);
-        ForwardWindowEvents(events);
-        engine::Input::ProcessEvents(events);
         float dt = options_.fixedDelta;
         if (!options_.headless) {
             double now = platform_->Now();
@@ -162,21 +162,8 @@ void GameApp::Loop() {
         if (!options_.screenshot.empty() && frame == options_.frames) SaveScreenshot();
         platform_->Present();
     }
-}
-
-void GameApp::ForwardWindowEvents(const std::vector<engine::PlatformEvent>& events) {
-    using Type = engine::PlatformEvent::Type;
-    auto& runtime = engine::Runtime::Get();
-    for (const auto& e : events) {
-        switch (e.type) {
-            case Type::Quit: engine::Application::Quit(); break;
-            case Type::FocusGained: runtime.SendApplicationFocus(true); break;
-            case Type::FocusLost: runtime.SendApplicationFocus(false); break;
-            case Type::Minimized: runtime.SendApplicationPause(true); break;
-            case Type::Restored: runtime.SendApplicationPause(false); break;
-            default: break;
-        }
-    }
+    if (script_) engine::InputSystem::RemoveSource(script_.get());
+    engine::InputSystem::RemoveSource(&windowEvents);
 }
 
 void GameApp::SaveScreenshot() {
@@ -199,10 +186,21 @@ void GameApp::Shutdown() {
 }
 
 int GameApp::Run() {
-    if (!Start()) return 1;
-    Loop();
-    Shutdown();
-    return exitCode_;
+    // Game code's exceptions stop at the engine boundary; this catches what escapes the engine
+    // itself, so the process ends with a line in the log and a failing exit code, not a bare
+    // terminate. What the player earned is saved on the way out.
+    try {
+        if (!Start()) return 1;
+        Loop();
+        Shutdown();
+        return exitCode_;
+    } catch (const std::exception& e) {
+        engine::Log::Error("stopped by an unexpected error: {}", e.what());
+    } catch (...) {
+        engine::Log::Error("stopped by an unexpected error of unknown type");
+    }
+    engine::PlayerPrefs::SaveIfDirty();
+    return 1;
 }
 
 }  // namespace app

@@ -1,14 +1,12 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/options.h"
 #include "engine/input/scripted_input.h"
 
 namespace engine {
 class Platform;
-struct PlatformEvent;
 }
 
 namespace app {
@@ -26,7 +24,6 @@ private:
     void OpenDataFolder();
     void SeedRandom();
     bool LoadStartScene();
-    void ForwardWindowEvents(const std::vector<engine::PlatformEvent>& events);
     void Loop();
     void Shutdown();
     void SaveScreenshot();

@@ -17,6 +17,7 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/edge_collider_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 
 namespace {
@@ -160,6 +161,8 @@ double SteadyStepAllocations() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Installed as the game has it, so Runtime::Reset resets the world between scenes.
+    engine::PhysicsWorld::Install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     bench_support::Metric("physics_overhead_ratio", OverheadRatio(), "x", "target<=1.15");

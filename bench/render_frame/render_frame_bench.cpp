@@ -82,6 +82,7 @@ void Prepare() {
         std::fprintf(stderr, "render_frame: %s\n", error.c_str());
         std::exit(1);
     }
+    engine::RenderSystem::Install();
     const Color tints[4] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.9f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}, {0.9f, 0.8f, 0.3f, 1}};
     for (const Color& c : tints) w.sprites.push_back(LayerSprite(c));
     engine::RandomStream rng(7);

@@ -2,7 +2,6 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_clip_json.h"
-#include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/playable_director.h"
@@ -43,7 +42,6 @@ void RegisterAnimationResources() {
     ComponentTypeOf<Animator>();
     ComponentTypeOf<Animation>();
     ComponentTypeOf<PlayableDirector>();
-    AnimationSystem::Get();
     const ReadContext::AssetResolver resolve = &Resources::Resolve;
     RegisterJsonLoader<AnimationClip>(
         [resolve](const nlohmann::json& j, const std::string& file, const std::string& path) {

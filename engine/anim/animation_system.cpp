@@ -7,21 +7,22 @@
 #include "engine/anim/playable_director.h"
 #include "engine/anim/tween_runner.h"
 #include "engine/core/runtime.h"
+#include "engine/core/system_order.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
 AnimationSystem& AnimationSystem::Get() {
     // Never destroyed: components unregister from their destructors, also at process exit.
-    static AnimationSystem* system = [] {
-        auto* s = new AnimationSystem();
-        Runtime::Get().AddSystem(s);
-        return s;
-    }();
+    static AnimationSystem* system = new AnimationSystem();
     return *system;
 }
 
 AnimationSystem::AnimationSystem() = default;
+
+void AnimationSystem::Install() { Runtime::Get().AddSystem(&Get()); }
+
+int AnimationSystem::systemOrder() const { return system_order::kAnimation; }
 
 template <typename T>
 void AnimationSystem::Join(std::vector<T*>& list, T* item) {

@@ -15,8 +15,9 @@ class PlayableDirector;
 // the step take part from the next frame; leaves take effect at once.
 class AnimationSystem final : public EngineSystem {
 public:
-    // Created and added to the runtime on first use.
     static AnimationSystem& Get();
+    // Joins the frame loop; later calls do nothing.
+    static void Install();
 
     void Add(Animator* animator);
     void Remove(Animator* animator);
@@ -25,7 +26,7 @@ public:
     void Add(PlayableDirector* director);
     void Remove(PlayableDirector* director);
 
-    int systemOrder() const override { return 0; }
+    int systemOrder() const override;
     void OnAnimate() override;
     void OnReset() override;
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/anim/animation_system.h"
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
 #include "engine/core/runtime.h"
@@ -42,7 +41,6 @@ float TweenRunner::LoopsDuration(const Node& n) {
 }
 
 uint32_t TweenRunner::Create(bool sequence) {
-    AnimationSystem::Get();  // tweens play in its step: make sure it is in the frame
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();

@@ -10,6 +10,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/system_order.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ namespace {
 // Moves every source's playback clock at the start of each frame.
 class AudioClock final : public EngineSystem {
 public:
+    int systemOrder() const override { return system_order::kAudioClock; }
     void OnFrameBegin() override;
 };
 
@@ -25,20 +27,12 @@ struct SystemState {
     std::unique_ptr<AudioBackend> backend;
     std::vector<AudioSource*> sources;
     AudioClock clock;
-    bool clockJoined = false;
 };
 
 // Never destroyed: sources destroyed during static destruction still unregister here.
 SystemState& S() {
     static SystemState* state = new SystemState();
     return *state;
-}
-
-void JoinFrameLoop() {
-    SystemState& s = S();
-    if (s.clockJoined) return;
-    Runtime::Get().AddSystem(&s.clock);
-    s.clockJoined = true;
 }
 
 void AudioClock::OnFrameBegin() {
@@ -55,8 +49,9 @@ void ReplaceBackend(std::unique_ptr<AudioBackend> next) {
 
 }  // namespace
 
+void AudioSystem::Install() { Runtime::Get().AddSystem(&S().clock); }
+
 void AudioSystem::Start(const AudioOptions& options) {
-    JoinFrameLoop();
     if (options.headless) {
         ReplaceBackend(MakeSilentAudioBackend());
         Log::Info("audio: headless, sounds are logged and not played");
@@ -76,7 +71,6 @@ void AudioSystem::Start(const AudioOptions& options) {
 void AudioSystem::Shutdown() { ReplaceBackend(MakeSilentAudioBackend()); }
 
 void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
-    JoinFrameLoop();
     ReplaceBackend(backend ? std::move(backend) : MakeSilentAudioBackend());
 }
 
@@ -91,7 +85,6 @@ AudioBackend& AudioSystem::backend() {
 }
 
 void AudioSystem::Register(AudioSource* source) {
-    JoinFrameLoop();
     auto& sources = S().sources;
     if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
 }

@@ -18,9 +18,13 @@ struct AudioOptions {
 // Chooses where sounds go and keeps every source's playback clock. Until Start runs (tests,
 // tools) and whenever no device opens, sounds go to a silent backend: nothing is heard,
 // nothing fails, and the audio log still records every request. Start before loading clips:
-// a clip is decoded for the backend of the moment.
+// a clip is decoded for the backend of the moment. Playback clocks move with the frame once
+// Install has run.
 class AudioSystem {
 public:
+    // Joins the frame loop (each source's clock moves at the start of every frame); later
+    // calls do nothing.
+    static void Install();
     // Opens the device (SDL_mixer) unless headless; says in the log which backend it chose.
     static void Start(const AudioOptions& options);
     // Stops every sound and closes the device; the silent backend takes over.

@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 // A content or input error: which file, where in it (a JSON path such as "/items/3/color"),
@@ -33,16 +35,39 @@ public:
     bool ok() const { return data_.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { return std::get<0>(data_); }
-    const T& value() const& { return std::get<0>(data_); }
-    T&& value() && { return std::get<0>(std::move(data_)); }
+    // The value; asking a failed result for it is a programming error and stops with the error.
+    T& value() & {
+        CheckHasValue();
+        return *std::get_if<0>(&data_);
+    }
+    const T& value() const& {
+        CheckHasValue();
+        return *std::get_if<0>(&data_);
+    }
+    T&& value() && {
+        CheckHasValue();
+        return std::move(*std::get_if<0>(&data_));
+    }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
     T& operator*() { return value(); }
 
-    const Error& error() const { return std::get<1>(data_); }
+    // The error; asking a successful result for one is a programming error and stops.
+    const Error& error() const {
+        ASSERT(!ok(), "error() of a successful result: check ok() before reading the error");
+        return *std::get_if<1>(&data_);
+    }
 
 private:
+    void CheckHasValue() const {
+        if (ok()) [[likely]]
+            return;
+        detail::AssertFailed("ok()",
+                             "value() of a failed result: " + std::get_if<1>(&data_)->ToString() +
+                                 " (check ok() and handle error() before reading the value)",
+                             __FILE__, __LINE__);
+    }
+
     std::variant<T, Error> data_;
 };
 

@@ -25,7 +25,27 @@ void ForEachInTree(GameObject* root, F&& f) {
     for (Transform* child : children) ForEachInTree(child->gameObject(), f);
 }
 
-constexpr int kPhaseBits[3] = {kCallsUpdate, kCallsFixedUpdate, kCallsLateUpdate};
+struct CallbackBit {
+    CallbackPhase phase;
+    uint8_t bit;
+};
+constexpr CallbackBit kCallbackBits[] = {
+    {CallbackPhase::Update, kCallsUpdate},
+    {CallbackPhase::FixedUpdate, kCallsFixedUpdate},
+    {CallbackPhase::LateUpdate, kCallsLateUpdate},
+};
+
+// Sets a flag for the length of a scope, and clears it however the scope is left.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace
 
@@ -38,12 +58,17 @@ Runtime& Runtime::Get() {
 Runtime::Runtime() : activeScene_(std::make_unique<Scene>("")), dontDestroyScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 void Runtime::Reset() {
+    ASSERT(!inFrame_ && !loadingScene_,
+           "Runtime::Reset from inside the frame (a callback, a routine, an OnDestroy) would free the component "
+           "that is running: reset between frames, and load another scene with SceneManager::LoadScene");
     RoutineScheduler::Get().DestroyAll();
     invokes_.clear();
     delayedDestroy_.clear();
     pendingDestroy_.clear();
     pendingStart_.clear();
-    for (auto& phase : phases_) phase.clear();
+    updateList_.clear();
+    fixedUpdateList_.clear();
+    lateUpdateList_.clear();
     for (auto& o : objects_) o->transform_->children_.clear();
     objects_.clear();
     orphanComponents_.clear();
@@ -53,10 +78,13 @@ void Runtime::Reset() {
     fixedAccumulator_ = 0;
     Time::state() = Time::State{};
     retiredSweepNeeded_ = false;
+    warnedStartLimit_ = false;
+    warnedDestroyLimit_ = false;
     NotifySystems(&EngineSystem::OnReset);
 }
 
 void Runtime::AddSystem(EngineSystem* system) {
+    if (HasSystem(system)) return;
     systems_.push_back(system);
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](auto* a, auto* b) { return a->systemOrder() < b->systemOrder(); });
@@ -64,9 +92,12 @@ void Runtime::AddSystem(EngineSystem* system) {
 
 void Runtime::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 
+bool Runtime::HasSystem(const EngineSystem* system) const {
+    return std::find(systems_.begin(), systems_.end(), system) != systems_.end();
+}
+
 void Runtime::NotifySystems(void (EngineSystem::*hook)()) {
-    // Indexed: a hook may add a system (a subsystem's first use), which must not invalidate
-    // the walk.
+    // Indexed: a hook may install a system, which must not invalidate the walk.
     for (size_t i = 0; i < systems_.size(); ++i) (systems_[i]->*hook)();
 }
 
@@ -85,6 +116,7 @@ void Runtime::LogException(Component* c, const char* what) noexcept {
 // --- the frame ----------------------------------------------------------------------------
 
 void Runtime::Frame(float unscaledDelta) {
+    ASSERT(!inFrame_, "Runtime::Frame from inside a frame: only the loop that owns the frames steps them");
     auto& t = Time::state();
     const float maxDelta = Time::kFixedDeltaTime * Time::kMaxFixedStepsPerFrame;
     float unscaled = std::clamp(unscaledDelta, 0.0f, maxDelta);
@@ -95,16 +127,20 @@ void Runtime::Frame(float unscaledDelta) {
     t.unscaledTime += unscaled;
     t.scaledTime += scaled;
     t.realtime += unscaled;
+    const FlagScope frame(inFrame_);
+    RunFrameSteps(scaled);
+}
 
-    // The frame contract, step by step.
-    NotifySystems(&EngineSystem::OnFrameBegin);   // 1. input for the frame is fixed
+// The frame contract, step by step.
+void Runtime::RunFrameSteps(float scaledDelta) {
+    NotifySystems(&EngineSystem::OnFrameBegin);   // 1. events read, input for the frame fixed
     RunStarts();                                  // 2. Start before the first Update
-    RunFixedSteps(scaled);                        // 3. FixedUpdate, physics, fixed-step routines
-    RunPhase(0);                                  // 4. Update
+    RunFixedSteps(scaledDelta);                   // 3. FixedUpdate, physics, fixed-step routines
+    RunPhase(CallbackPhase::Update);              // 4. Update
     RoutineScheduler::Get().ResumeRoutineStep();  // 5. routines, then timed calls
     RunInvokes();
     NotifySystems(&EngineSystem::OnAnimate);      // 6. animators and tweens
-    RunPhase(2);                                  // 7. LateUpdate
+    RunPhase(CallbackPhase::LateUpdate);          // 7. LateUpdate
     RunDestroys();                                // 8. deferred destruction, scene load
     LoadPendingScene();
     NotifySystems(&EngineSystem::OnRender);       // 9. visibility and drawing
@@ -114,7 +150,7 @@ void Runtime::Frame(float unscaledDelta) {
 
 void Runtime::RunStarts() {
     // Start may create objects whose Start also belongs before this frame's first Update.
-    for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
+    for (int round = 0; round < kMaxStartRounds && !pendingStart_.empty(); ++round) {
         std::vector<Component*> batch;
         batch.swap(pendingStart_);
         std::stable_sort(batch.begin(), batch.end(), RunsBefore);
@@ -123,15 +159,30 @@ void Runtime::RunStarts() {
             if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
             c->started_ = true;
             SafeCall(c, "Start", [c] { c->Start(); });
-            InsertIntoPhases(c);
+            InsertIntoCallbackLists(c);
         }
     }
+    // Left waiting, they start before their first Update in the next frame.
+    if (pendingStart_.empty() || warnedStartLimit_) return;
+    warnedStartLimit_ = true;
+    Log::Warning("Start ran {} rounds in one frame (each Start creating objects that need a Start of their own); "
+                 "the {} components still waiting start next frame",
+                 kMaxStartRounds, pendingStart_.size());
 }
 
-void Runtime::InsertIntoPhases(Component* c) {
-    for (int i = 0; i < 3; ++i) {
-        if (!(c->callbacks_ & kPhaseBits[i])) continue;
-        auto& list = phases_[i];
+std::vector<Component*>& Runtime::CallbackList(CallbackPhase phase) {
+    switch (phase) {
+        case CallbackPhase::Update: return updateList_;
+        case CallbackPhase::FixedUpdate: return fixedUpdateList_;
+        case CallbackPhase::LateUpdate: break;
+    }
+    return lateUpdateList_;
+}
+
+void Runtime::InsertIntoCallbackLists(Component* c) {
+    for (const CallbackBit& wanted : kCallbackBits) {
+        if (!(c->callbacks_ & wanted.bit)) continue;
+        auto& list = CallbackList(wanted.phase);
         auto at = std::upper_bound(list.begin(), list.end(), c, [](Component* a, Component* b) {
             if (!b) return true;
             return RunsBefore(a, b);
@@ -164,11 +215,17 @@ void RunCallbacks(const std::vector<Component*>& list, const char* what,
 
 }  // namespace
 
-void Runtime::RunPhase(int phase) {
+void Runtime::RunPhase(CallbackPhase phase) {
     switch (phase) {
-        case 0: RunCallbacks<&Component::Update>(phases_[0], "Update", &Runtime::LogException); break;
-        case 1: RunCallbacks<&Component::FixedUpdate>(phases_[1], "FixedUpdate", &Runtime::LogException); break;
-        default: RunCallbacks<&Component::LateUpdate>(phases_[2], "LateUpdate", &Runtime::LogException); break;
+        case CallbackPhase::Update:
+            RunCallbacks<&Component::Update>(updateList_, "Update", &Runtime::LogException);
+            break;
+        case CallbackPhase::FixedUpdate:
+            RunCallbacks<&Component::FixedUpdate>(fixedUpdateList_, "FixedUpdate", &Runtime::LogException);
+            break;
+        case CallbackPhase::LateUpdate:
+            RunCallbacks<&Component::LateUpdate>(lateUpdateList_, "LateUpdate", &Runtime::LogException);
+            break;
     }
 }
 
@@ -182,7 +239,7 @@ void Runtime::RunFixedSteps(float scaledDelta) {
         ++steps;
         t.fixedTime += step;
         t.inFixedStep = true;
-        RunPhase(1);
+        RunPhase(CallbackPhase::FixedUpdate);
         NotifySystems(&EngineSystem::OnFixedStep);
         RoutineScheduler::Get().ResumeAfterFixedStep();
         t.inFixedStep = false;
@@ -375,7 +432,7 @@ void Runtime::RunDestroys() {
             if (Object* o = d.target.get()) Destroy(o, 0);
     }
     // OnDestroy may destroy more: loop until nothing is marked.
-    for (int round = 0; round < 64 && !pendingDestroy_.empty(); ++round) {
+    for (int round = 0; round < kMaxDestroyRounds && !pendingDestroy_.empty(); ++round) {
         std::vector<Ref<Object>> batch;
         batch.swap(pendingDestroy_);
         for (auto& ref : batch) {
@@ -386,6 +443,13 @@ void Runtime::RunDestroys() {
             else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyComponentNow(c);
         }
+    }
+    // Still marked, they are destroyed at step 8 of the next frame.
+    if (!pendingDestroy_.empty() && !warnedDestroyLimit_) {
+        warnedDestroyLimit_ = true;
+        Log::Warning("destruction ran {} rounds in one frame (each OnDestroy destroying more); "
+                     "the {} objects still marked are destroyed next frame",
+                     kMaxDestroyRounds, pendingDestroy_.size());
     }
     SweepRetired();
 }
@@ -461,8 +525,11 @@ void Runtime::DiscardReplaced(std::unique_ptr<Component> component) {
 void Runtime::SweepRetired() {
     if (!retiredSweepNeeded_) return;
     retiredSweepNeeded_ = false;
-    for (auto& phase : phases_) std::erase_if(phase, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+    const auto destroyed = [](Component* c) { return c->destroyed_; };
+    std::erase_if(updateList_, destroyed);
+    std::erase_if(fixedUpdateList_, destroyed);
+    std::erase_if(lateUpdateList_, destroyed);
+    std::erase_if(pendingStart_, destroyed);
     orphanComponents_.clear();
     std::erase_if(invokes_, [](const Invoke& i) { return !i.owner; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
@@ -482,6 +549,7 @@ void Runtime::LoadPendingScene() {
     if (pendingScene_.empty()) return;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
+    const FlagScope step8(loadingPendingScene_);
     Status s = LoadSceneNow(name);
     if (s.ok()) return;
     Log::Error("scene '{}' could not be loaded: {}", name, s.error().ToString());
@@ -492,6 +560,19 @@ void Runtime::LoadPendingScene() {
 }
 
 Status Runtime::LoadSceneNow(const std::string& name) {
+    // Step 8 loads the scene asked for this frame with nothing of the old scene running;
+    // anywhere else in the frame the caller itself may be among what the load frees.
+    ASSERT(!loadingScene_,
+           "LoadSceneNow while a scene is loading (from an OnDestroy, Awake or OnEnable the load runs) would free "
+           "the component that is running: call SceneManager::LoadScene, which loads at the end of the frame");
+    ASSERT(!inFrame_ || loadingPendingScene_,
+           "LoadSceneNow from inside the frame (a callback or a routine) would free the component that is "
+           "running: call SceneManager::LoadScene, which loads at the end of the frame");
+    const FlagScope loading(loadingScene_);
+    return LoadScene(name);
+}
+
+Status Runtime::LoadScene(const std::string& name) {
     NotifySystems(&EngineSystem::OnSceneUnloading);
     Scene* old = activeScene_.get();
     std::vector<GameObject*> roots;

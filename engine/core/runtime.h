@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/callback_phase.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -14,21 +15,33 @@ namespace engine {
 
 class Behaviour;
 
-// Owns every game object and runs the frame contract: Start, fixed steps, Update, routines,
-// animation, LateUpdate, deferred destruction and scene loads, rendering, end of frame.
+// Owns every game object and runs the frame contract: input (through the installed input
+// system), Start, fixed steps, Update, routines, animation, LateUpdate, deferred destruction
+// and scene loads, rendering, end of frame.
 // One per process; tests call Reset() between cases.
 class Runtime {
 public:
     static Runtime& Get();
 
+    // Start rounds (a Start that creates objects whose Start runs in a later round) and destroy
+    // rounds (an OnDestroy that destroys more) one frame runs at most; what is left over waits
+    // for the next frame, with one warning in the log.
+    static constexpr int kMaxStartRounds = 16;
+    static constexpr int kMaxDestroyRounds = 64;
+
     // Destroys every object (no callbacks), routine, timed call and scene; clears the clock.
+    // Installed systems stay installed and hear OnReset. Only between frames: from inside one
+    // it would free the component that is running (asserts).
     void Reset();
 
     // One frame with the given unscaled delta in seconds.
     void Frame(float unscaledDelta);
 
+    // Systems join the frame only by being added (each library's Install call does it); adding
+    // one already added does nothing. They run in systemOrder() at each frame point.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    bool HasSystem(const EngineSystem* system) const;
 
     // --- objects ---
     GameObject* CreateObject(std::string name, bool activate);
@@ -66,7 +79,9 @@ public:
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     void SetSceneLoader(SceneManager::Loader loader) { sceneLoader_ = std::move(loader); }
     void SetFallbackScene(std::string name) { fallbackScene_ = std::move(name); }
-    // Loads at once (start-up and tests); normal code goes through SceneManager::LoadScene.
+    // Loads at once, between frames (start-up and tests). From inside the frame, or while a
+    // load is under way, it would free the running component and asserts: game code calls
+    // SceneManager::LoadScene, which loads at step 8.
     Status LoadSceneNow(const std::string& name);
     Event<const std::string&>& sceneLoaded() { return sceneLoaded_; }
 
@@ -105,9 +120,11 @@ private:
     Runtime();
 
     void NotifySystems(void (EngineSystem::*hook)());
+    void RunFrameSteps(float scaledDelta);
     void RunStarts();
     void RunFixedSteps(float scaledDelta);
-    void RunPhase(int phase);
+    void RunPhase(CallbackPhase phase);
+    std::vector<Component*>& CallbackList(CallbackPhase phase);
     void RunInvokes();
     void RunDestroys();
     void DestroyNow(GameObject* object);
@@ -115,7 +132,8 @@ private:
     void RetireTree(GameObject* object);
     void SweepRetired();
     void LoadPendingScene();
-    void InsertIntoPhases(Component* c);
+    Status LoadScene(const std::string& name);
+    void InsertIntoCallbackLists(Component* c);
     void ActivateComponents(std::vector<Component*>& components);
 
     struct Invoke {
@@ -133,7 +151,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Component>> orphanComponents_;  // removed components awaiting deletion
-    std::vector<Component*> phases_[3];                         // Update, FixedUpdate, LateUpdate
+    // Started components that override the callback, in (execution order, creation order).
+    std::vector<Component*> updateList_;
+    std::vector<Component*> fixedUpdateList_;
+    std::vector<Component*> lateUpdateList_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
@@ -149,9 +170,14 @@ private:
     uint64_t sequence_ = 0;
     uint64_t invokeOrder_ = 0;
     bool retiredSweepNeeded_ = false;
+    bool inFrame_ = false;
+    bool loadingScene_ = false;         // inside LoadSceneNow: its unloading and building
+    bool loadingPendingScene_ = false;  // step 8 is loading the scene asked for this frame
+    bool warnedStartLimit_ = false;     // once per Reset
+    bool warnedDestroyLimit_ = false;
 };
 
-// Unity-style free functions for game code.
+// Free functions game code calls by their short names.
 inline void Destroy(Object* object, float delay = 0.0f) { Runtime::Get().Destroy(object, delay); }
 inline void DestroyImmediate(Object* object) { Runtime::Get().DestroyImmediate(object); }
 inline void DontDestroyOnLoad(GameObject* object) { Runtime::Get().DontDestroyOnLoad(object); }

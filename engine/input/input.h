@@ -11,9 +11,9 @@
 namespace engine {
 
 // Class-wide input state as game code reads it: mouse buttons, touches, keys and typed text.
-// The app loop hands each frame's platform events (real and scripted alike) to ProcessEvents
-// once, before the frame runs; after that the state is fixed for the whole frame, so a press
-// is "down" in exactly one frame however many times it is read.
+// The input system hands each frame's platform events (real, scripted and queued alike) to
+// ProcessEvents once, at step 1 of the frame; after that the state is fixed for the whole
+// frame, so a press is "down" in exactly one frame however many times it is read.
 //
 // How mouse and touch relate, so that one press never counts twice:
 // - Mouse events the system made up from a touch (PlatformEvent::fromTouch) are dropped: the
@@ -37,8 +37,8 @@ namespace engine {
 // must not look like one. Game code sees the buttons no longer held and the touches canceled.
 class Input {
 public:
-    // Fixes this frame's state from the frame's events, in order. Call once per frame, before
-    // Runtime::Frame.
+    // Fixes this frame's state from the frame's events, in order. InputSystem calls it once per
+    // frame at step 1.
     static void ProcessEvents(const std::vector<PlatformEvent>& events);
     // Forgets everything (tests, restarts).
     static void Reset();

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -257,8 +256,6 @@ void ScriptedInput::EmitMove(Vector2 at, std::vector<PlatformEvent>& out) {
     if (pointer_ == Pointer::Touch && !pressed_) return;
     EmitPointer(PlatformEvent::Type::MouseMove, PlatformEvent::Type::TouchMove, at, out);
 }
-
-void ScriptedInput::Poll(std::vector<PlatformEvent>& out) { Poll(Time::state().unscaledTime, out); }
 
 void ScriptedInput::Poll(double now, std::vector<PlatformEvent>& out) {
     using Type = PlatformEvent::Type;

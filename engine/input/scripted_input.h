@@ -7,14 +7,17 @@
 
 #include "engine/core/result.h"
 #include "engine/core/vector2.h"
+#include "engine/input/event_source.h"
 #include "engine/input/key_code.h"
 #include "engine/platform/platform_event.h"
 
 namespace engine {
 
 // A timed list of presses, drags, releases and keys that turns into platform events, so the
-// headless runner, tests and the bot play through exactly the path real input takes
-// (Poll, then Input::ProcessEvents). Times are seconds on the unscaled clock.
+// headless runner, tests and the bot play through exactly the path real input takes: added as
+// an event source (InputSystem::AddSource), it is polled at step 1 of each frame next to the
+// window's events. Times are seconds on the unscaled clock; a step at t is read in the first
+// frame that begins at or after t.
 //
 // Script files hold one step per line; '#' starts a comment, blank lines are ignored:
 //
@@ -35,7 +38,7 @@ namespace engine {
 // while pressed or a release while up is refused: it is always a mistake in the script
 // (losing focus lifts the pointer, as the window system does).
 // One pointer only: multi-finger gestures are out of reach of scripts.
-class ScriptedInput {
+class ScriptedInput final : public EventSource {
 public:
     enum class Pointer { Mouse, Touch };
     enum class Space { Screen, World };
@@ -64,10 +67,9 @@ public:
     // without one are skipped with an error in the log.
     void SetWorldToScreen(std::function<Vector2(Vector2 world)> converter) { worldToScreen_ = std::move(converter); }
 
-    // Appends the events due by the unscaled clock as it stands (call before the frame runs,
-    // next to the platform's own events).
-    void Poll(std::vector<PlatformEvent>& out);
-    void Poll(double now, std::vector<PlatformEvent>& out);
+    // Appends the events due by `now` (unscaled seconds): the steps whose time has come, and
+    // one move of a drag in progress.
+    void Poll(double now, std::vector<PlatformEvent>& out) override;
 
     Pointer pointer() const { return pointer_; }
     bool finished() const { return next_ >= steps_.size(); }

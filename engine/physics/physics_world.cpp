@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/system_order.h"
 #include "engine/core/time.h"
 #include "engine/physics/buoyancy_effector_2d.h"
 #include "engine/physics/collider_2d.h"
@@ -44,13 +45,13 @@ private:
 PhysicsWorld& PhysicsWorld::Get() {
     // Never deleted: components are destroyed with the Runtime at exit, after function-local
     // statics made later than it, and they still unregister here.
-    static PhysicsWorld* world = [] {
-        auto* w = new PhysicsWorld();
-        Runtime::Get().AddSystem(w);
-        return w;
-    }();
+    static PhysicsWorld* world = new PhysicsWorld();
     return *world;
 }
+
+void PhysicsWorld::Install() { Runtime::Get().AddSystem(&Get()); }
+
+int PhysicsWorld::systemOrder() const { return system_order::kPhysics; }
 
 PhysicsWorld::PhysicsWorld()
     : listener_(std::make_unique<Listener>(contacts_)), filter_(std::make_unique<Filter>(*this)) {

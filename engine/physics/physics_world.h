@@ -18,8 +18,8 @@ class BuoyancyEffector2D;
 
 // The process's one Box2D world and everything that keeps it in step with the scene:
 // registered bodies, colliders and effectors, the layer collision matrix, and the step
-// itself. Created on first use and registered with the Runtime as an engine system; game
-// code goes through Physics2D.
+// itself. Created on first use; it steps with the frame once installed (Install) as an engine
+// system. Game code goes through Physics2D.
 //
 // When the last body goes (a scene change, a test's reset) the Box2D world is replaced by a
 // fresh one before the next body is made: a reused world keeps its broad-phase proxy ids and
@@ -30,6 +30,8 @@ public:
     static constexpr int kPositionIterations = 3;
 
     static PhysicsWorld& Get();
+    // Joins the frame loop; later calls do nothing.
+    static void Install();
 
     b2World& world() { return *world_; }
     const b2World& world() const { return *world_; }
@@ -72,6 +74,7 @@ public:
     const ContactTracker& contacts() const { return contacts_; }
 
     // EngineSystem: one step per fixed step while automatic simulation is on.
+    int systemOrder() const override;
     void OnFixedStep() override;
     // The world was cleared (between tests): settings back to their defaults and, with every
     // body gone, a fresh Box2D world.

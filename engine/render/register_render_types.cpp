@@ -5,7 +5,6 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
-#include "engine/render/render_system.h"
 #include "engine/render/sprite_loader.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -26,7 +25,6 @@ void RegisterRenderTypes() {
     ComponentTypeOf<SpriteShapeRenderer>();
     Resources::RegisterLoader<Texture2D>(&LoadTextureResource);
     Resources::RegisterLoader<Sprite>(&LoadSpriteResource);
-    RenderSystem::Get();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/system_order.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/platform.h"
@@ -49,7 +50,11 @@ RenderSystem& RenderSystem::Get() {
     return *system;
 }
 
-RenderSystem::RenderSystem() { Runtime::Get().AddSystem(this); }
+RenderSystem::RenderSystem() = default;
+
+void RenderSystem::Install() { Runtime::Get().AddSystem(&Get()); }
+
+int RenderSystem::systemOrder() const { return system_order::kRender; }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
 

@@ -30,6 +30,8 @@ class SpriteMask;
 class RenderSystem final : public EngineSystem {
 public:
     static RenderSystem& Get();
+    // Joins the frame loop; later calls do nothing.
+    static void Install();
 
     // Without a backend visibility still runs (game logic depends on it) but nothing is drawn.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -51,7 +53,7 @@ public:
     std::vector<Camera*> SortedCameras() const;
     size_t renderableCount() const { return renderables_.size(); }
 
-    int systemOrder() const override { return 100; }
+    int systemOrder() const override;
     void OnAnimate() override;
     void OnRender() override;
     void OnEndOfFrame() override;

@@ -4,15 +4,20 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/system_order.h"
 
 namespace engine {
 
-DeferredReports::DeferredReports() { Runtime::Get().AddSystem(this); }
+DeferredReports::DeferredReports() = default;
 
 DeferredReports& DeferredReports::Get() {
     static DeferredReports reports;
     return reports;
 }
+
+void DeferredReports::Install() { Runtime::Get().AddSystem(&Get()); }
+
+int DeferredReports::systemOrder() const { return system_order::kDeferredReports; }
 
 void DeferredReports::Post(std::function<void()> report) { queue_.push_back(std::move(report)); }
 

@@ -11,12 +11,14 @@ namespace engine {
 class DeferredReports : public EngineSystem {
 public:
     static DeferredReports& Get();
+    // Joins the frame loop; later calls do nothing.
+    static void Install();
 
     void Post(std::function<void()> report);
     int pending() const { return static_cast<int>(queue_.size()); }
     void Clear() { queue_.clear(); }
 
-    int systemOrder() const override { return -100; }
+    int systemOrder() const override;
     void OnFrameBegin() override;
 
 private:

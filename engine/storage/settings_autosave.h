@@ -4,13 +4,13 @@
 namespace engine {
 
 // Joins the frame loop so that settings changed during a frame are on disk at its end and
-// nothing is left unsaved on quit. Install once at start-up; later calls do nothing.
+// nothing is left unsaved on quit. Install at start-up; later calls do nothing.
 class SettingsAutosave : public EngineSystem {
 public:
     static void Install();
 
     // After end-of-frame routines and captures, so values they set are saved the same frame.
-    int systemOrder() const override { return 1000; }
+    int systemOrder() const override;
     void OnEndOfFrame() override;
     void OnQuit() override;
 

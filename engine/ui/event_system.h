@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/execution_order.h"
 #include "engine/serial/reflect.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/pointer_event_data.h"
@@ -18,7 +19,7 @@ namespace engine {
 // selected object hears OnUpdateSelected every frame.
 class EventSystem : public Behaviour {
 public:
-    static constexpr int kExecutionOrder = -1000;
+    static constexpr int kExecutionOrder = execution_order::kEventSystem;
 
     ~EventSystem() override;
 

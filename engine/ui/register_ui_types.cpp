@@ -26,7 +26,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
-#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -84,8 +83,6 @@ void RegisterUiTypes() {
     MethodRegistry::Register<ScrollRect>("StopMovement", &ScrollRect::StopMovement);
     MethodRegistry::Register<ScrollRect>("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition);
     MethodRegistry::Register<ScrollRect>("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition);
-
-    UiSystem::Get();
 }
 
 }  // namespace engine

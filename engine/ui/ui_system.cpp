@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/runtime.h"
+#include "engine/core/system_order.h"
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -18,7 +19,11 @@ UiSystem& UiSystem::Get() {
     return *system;
 }
 
-UiSystem::UiSystem() { Runtime::Get().AddSystem(this); }
+UiSystem::UiSystem() = default;
+
+void UiSystem::Install() { Runtime::Get().AddSystem(&Get()); }
+
+int UiSystem::systemOrder() const { return system_order::kUi; }
 
 void UiSystem::AddCanvas(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);

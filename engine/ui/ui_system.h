@@ -18,6 +18,8 @@ class GraphicRaycaster;
 class UiSystem final : public EngineSystem {
 public:
     static UiSystem& Get();
+    // Joins the frame loop; later calls do nothing.
+    static void Install();
 
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
@@ -31,7 +33,7 @@ public:
     // Places the root canvases and runs every layout now.
     void UpdateCanvases();
 
-    int systemOrder() const override { return 50; }
+    int systemOrder() const override;
     void OnFrameBegin() override;
     void OnAnimate() override;
     void OnRender() override;

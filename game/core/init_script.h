@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/serial/reflect.h"
 #include "game/core/boost_type.h"
+#include "game/core/execution_order.h"
 #include "game/core/game_state.h"
 
 namespace game {
@@ -19,7 +20,7 @@ class InitScript : public engine::Behaviour {
 public:
     // Before the level controller, which spends lives and boosts and reports states through
     // this controller while it prepares the level.
-    static constexpr int kExecutionOrder = -200;
+    static constexpr int kExecutionOrder = execution_order::kInitScript;
 
     // copied from the game settings asset by field name when created
     int CapOfLife = 5;

@@ -2,28 +2,15 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <array>
-
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "game/core/execution_order.h"
 #include "game/core/level_manager.h"
 
 namespace game {
 namespace {
-
-struct Prerequisite {
-    std::string_view type;
-    bool required;  // a level scene cannot play without it
-};
-
-constexpr std::array kWakeBeforeLevelManager = {
-    Prerequisite{"LevelSettings", true},  Prerequisite{"ObjectPooler", true},
-    Prerequisite{"InitScript", true},     Prerequisite{"Camera2DFollow", true},
-    Prerequisite{"EventsListener", false},
-};
 
 std::string PathOf(const engine::GameObject* object) {
     std::string path = object->name();
@@ -47,7 +34,7 @@ std::vector<engine::Error> CheckLevelCreationOrder(std::string_view file) {
         }
     }
     if (!controller) return errors;
-    for (const Prerequisite& needed : kWakeBeforeLevelManager) {
+    for (const auto& needed : execution_order::kWakeBeforeLevelManager) {
         bool present = false;
         for (const engine::Component* c : components) {
             if (c->typeName() != needed.type) continue;

@@ -11,7 +11,7 @@ namespace game {
 // and every listener of OnEnterGame, must therefore be awake and enabled before it: the
 // outline, the pool, the player controller, the camera follower and the event listeners.
 // The engine wakes a scene's components by execution order, so those component types must
-// run before LevelManager.
+// run before LevelManager; game/core/execution_order.h lists them with their orders.
 //
 // Checks the loaded world: when it holds a LevelManager in a level scene, each of those
 // components present must come before it in execution order, and the outline, the pool, the

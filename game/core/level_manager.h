@@ -11,6 +11,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/vector2.h"
 #include "engine/serial/reflect.h"
+#include "game/core/execution_order.h"
 #include "game/core/game_settings_scriptable.h"
 #include "game/core/game_state.h"
 #include "game/core/game_state_events.h"
@@ -31,10 +32,9 @@ class IDestroyableComponent;
 class LevelManager : public engine::Behaviour {
 public:
     // The controller prepares the level inside its own Awake, so everything that preparation
-    // reads or that must hear OnEnterGame (outline -500, pool -400, player controller -200,
-    // camera follower -300, listeners and widgets at the default 0) is awake and enabled
-    // before it.
-    static constexpr int kExecutionOrder = 1000;
+    // reads or that must hear OnEnterGame is awake and enabled before it (see
+    // game/core/execution_order.h).
+    static constexpr int kExecutionOrder = execution_order::kLevelManager;
 
     // copied from the game settings asset by field name when created
     int FailedCost = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/reflect.h"
+#include "game/core/execution_order.h"
 #include "game/items/pooled_object.h"
 #include "game/items/pooler_scriptable.h"
 
@@ -23,7 +24,7 @@ class ObjectPooler : public engine::Behaviour {
 public:
     static constexpr const char* DefaultRootObjectPoolName = "Pooled Objects";
     // Before the level controller, which asks for copies while it prepares the level.
-    static constexpr int kExecutionOrder = -400;
+    static constexpr int kExecutionOrder = execution_order::kObjectPooler;
 
     // authored
     // A grouping object with this name is made at the scene root instead of under the pool.

@@ -12,6 +12,7 @@
 #include "engine/render/rect.h"
 #include "engine/render/sprite_shape_controller.h"
 #include "engine/serial/reflect.h"
+#include "game/core/execution_order.h"
 #include "game/core/game_state.h"
 
 namespace game {
@@ -27,9 +28,9 @@ class IColorableComponent;
 // else whether the level is played downwards (+1) or upwards (-1).
 class Camera2DFollow : public engine::Behaviour {
 public:
-    // Awake and enabled before the level controller (1000), which raises OnEnterGame inside its
-    // own Awake, and before anything that reads `direction` while the scene loads.
-    static constexpr int kExecutionOrder = -300;
+    // Awake and enabled before the level controller, which raises OnEnterGame inside its own
+    // Awake, and before anything that reads `direction` while the scene loads.
+    static constexpr int kExecutionOrder = execution_order::kCamera2DFollow;
     // How close the guide must come to the goal before the opening sequence starts.
     static constexpr float kReachDistance = 10.0f;
     static constexpr float kSmoothTime = 1.0f;

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/vector2.h"
 #include "engine/render/rect.h"
+#include "game/core/execution_order.h"
 #include "game/core/game_settings_scriptable.h"
 #include "game/core/level_scriptable.h"
 
@@ -28,10 +29,8 @@ namespace game {
 // authoring and tests; play never calls them.
 class LevelSettings : public engine::Behaviour {
 public:
-    // The level controller prepares the level inside its own creation and reads the level
-    // asset from here, so the outline is enabled before it and before everything else the
-    // level controller needs awake (the pool runs at -400).
-    static constexpr int kExecutionOrder = -500;
+    // First of what the level controller needs awake (see game/core/execution_order.h).
+    static constexpr int kExecutionOrder = execution_order::kLevelSettings;
     // The physics layer the level's walls are on; the wall scan sees nothing else.
     static constexpr const char* kBorderLayer = "Border";
 

@@ -23,6 +23,18 @@ protected:
     }
 };
 
+// An engine test whose frames also run the engine systems it names, each installed in SetUp
+// (`EngineTestWith<engine::PhysicsWorld, engine::RenderSystem>`). As in the app, installing
+// lasts for the process and Runtime::Reset keeps installed systems.
+template <typename... Systems>
+class EngineTestWith : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        (Systems::Install(), ...);
+    }
+};
+
 // A shared list of what happened, in order.
 inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;

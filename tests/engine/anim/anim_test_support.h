@@ -60,11 +60,10 @@ private:
 
 // Every animation test starts from an empty world, a clear call list and the helpers above
 // registered.
-class AnimTest : public testing_support::EngineTest {
+class AnimTest : public testing_support::EngineTestWith<engine::AnimationSystem> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::AnimationSystem::Get();
+        EngineTestWith::SetUp();
         Tinted::RegisterProperties();
         Receiver::RegisterMethods();
         testing_support::Calls().clear();

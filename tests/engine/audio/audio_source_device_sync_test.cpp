@@ -49,10 +49,10 @@ std::shared_ptr<AudioClip> Clip(float seconds) {
     return AudioClip::FromPcm16("hum", std::vector<int16_t>(static_cast<size_t>(seconds * 1000.0f), 0), 1, 1000);
 }
 
-class AudioDeviceSyncTest : public testing_support::EngineTest {
+class AudioDeviceSyncTest : public testing_support::EngineTestWith<AudioSystem> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        EngineTestWith::SetUp();
         AudioListener::SetVolume(1.0f);
         AudioListener::SetPause(false);
         AudioSystem::UseBackend(std::make_unique<RecordingBackend>(voices));

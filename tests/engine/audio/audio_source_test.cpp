@@ -24,10 +24,10 @@ std::shared_ptr<AudioClip> Clip(const char* name, float seconds,
     return AudioClip::FromPcm16(name, samples, 1, 1000, type);
 }
 
-class AudioSourceTest : public testing_support::EngineTest {
+class AudioSourceTest : public testing_support::EngineTestWith<AudioSystem> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        EngineTestWith::SetUp();
         AudioSystem::Start({.headless = true});
         AudioListener::SetVolume(1.0f);
         AudioListener::SetPause(false);

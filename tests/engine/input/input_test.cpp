@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_system.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -76,19 +77,11 @@ std::string LeftButton() {
     return out.empty() ? "-" : out;
 }
 
-class InputTest : public testing_support::EngineTest {
+class InputTest : public testing_support::EngineTestWith<InputSystem> {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Input::Reset();
-    }
-    void TearDown() override {
-        Input::Reset();
-        EngineTest::TearDown();
-    }
-    // One frame as the app runs it: input first, then the frame.
-    void Frame(std::vector<PlatformEvent> events = {}) {
-        Input::ProcessEvents(events);
+    // One frame whose step 1 reads these events, as it reads the window's.
+    void Frame(const std::vector<PlatformEvent>& events = {}) {
+        InputSystem::Push(events);
         Step();
     }
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -67,35 +68,26 @@ PlatformEvent Pointer(ScriptedInput::Pointer pointer, Type mouse, Type touch, fl
     return e;
 }
 
-class ScriptedInputTest : public testing_support::EngineTest {
+class ScriptedInputTest : public testing_support::EngineTestWith<InputSystem> {
 protected:
     static constexpr float kDt = 0.05f;  // frames on the script's 0.05 s grid
 
-    void SetUp() override {
-        EngineTest::SetUp();
-        Input::Reset();
-    }
-    void TearDown() override {
-        Input::Reset();
-        EngineTest::TearDown();
-    }
-
-    // Runs frames as the app does: platform events plus the script's, then the frame.
+    // Runs frames as the app does: the script is an event source read at step 1 of each frame.
     std::vector<Seen> Play(ScriptedInput& script, int frames) {
+        InputSystem::AddSource(&script);
         std::vector<Seen> seen;
         for (int f = 0; f < frames; ++f) {
-            std::vector<PlatformEvent> events;
-            script.Poll(events);
-            Input::ProcessEvents(events);
             Step(1, kDt);
             seen.push_back(Look());
         }
+        InputSystem::RemoveSource(&script);
         return seen;
     }
+    // The same frames with the window system's events handed in as they would have come.
     std::vector<Seen> PlayRaw(const std::vector<std::vector<PlatformEvent>>& frames) {
         std::vector<Seen> seen;
         for (const auto& events : frames) {
-            Input::ProcessEvents(events);
+            InputSystem::Push(events);
             Step(1, kDt);
             seen.push_back(Look());
         }
@@ -111,7 +103,6 @@ TEST_F(ScriptedInputTest, ADragPlaysLikeTheSameDragFromTheWindowSystem) {
     for (auto pointer : {ScriptedInput::Pointer::Touch, ScriptedInput::Pointer::Mouse}) {
         SCOPED_TRACE(pointer == ScriptedInput::Pointer::Touch ? "as a finger" : "as the mouse");
         Runtime::Get().Reset();
-        Input::Reset();
         std::string source = std::string(pointer == ScriptedInput::Pointer::Touch ? "pointer touch\n" : "") + text;
         auto script = ScriptedInput::Parse(source);
         ASSERT_TRUE(script.ok()) << script.error().ToString();
@@ -119,7 +110,6 @@ TEST_F(ScriptedInputTest, ADragPlaysLikeTheSameDragFromTheWindowSystem) {
         EXPECT_TRUE(script->finished());
 
         Runtime::Get().Reset();
-        Input::Reset();
         auto p = [&](Type mouse, Type touch, float x) { return Pointer(pointer, mouse, touch, x, 100); };
         std::vector<Seen> raw = PlayRaw({
             {p(Type::MouseDown, Type::TouchDown, 100)},
@@ -171,21 +161,30 @@ TEST_F(ScriptedInputTest, KeysAndFocusStepsReachInput) {
         "0.05 press 5 5\n"
         "0.10 focus lost\n");
     ASSERT_TRUE(script.ok()) << script.error().ToString();
-    std::vector<PlatformEvent> events;
-    script->Poll(0.0, events);
-    Input::ProcessEvents(events);
+    InputSystem::AddSource(&*script);
+    Step(1, kDt);  // begins at 0.00
     EXPECT_TRUE(Input::GetKey(KeyCode::LeftControl));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
-    events.clear();
-    script->Poll(0.05, events);
-    Input::ProcessEvents(events);
+    Step(1, kDt);  // begins at 0.05
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftControl));
-    events.clear();
-    script->Poll(0.10, events);
-    Input::ProcessEvents(events);
+    Step(1, kDt);  // begins at 0.10
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    InputSystem::RemoveSource(&*script);
+}
+
+TEST_F(ScriptedInputTest, AStepIsReadInTheFirstFrameThatBeginsAtOrAfterItsTime) {
+    // Frames of 0.05 s begin at 0.00, 0.05, 0.10: the second ends at 0.10, but the press at
+    // 0.10 belongs to the third, as it would had the window system reported it then.
+    ScriptedInput script;
+    script.Press(0.10, {5, 5});
+    std::vector<Seen> seen = Play(script, 4);
+    EXPECT_FALSE(seen[0].down);
+    EXPECT_FALSE(seen[1].down);
+    EXPECT_TRUE(seen[2].down);
+    EXPECT_TRUE(seen[3].held);
+    EXPECT_FALSE(seen[3].down);
 }
 
 TEST_F(ScriptedInputTest, ScriptMistakesAreRefusedWithTheirLine) {

@@ -10,6 +10,7 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/edge_collider_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "tests/support/engine_fixture.h"
 
@@ -17,12 +18,12 @@ namespace testing_support {
 
 // Physics tests start from an empty world with default settings (the runtime's reset sees
 // to both), and step whole fixed steps: one 0.02 s frame is exactly one physics step.
-class PhysicsTest : public EngineTest {
+class PhysicsTest : public EngineTestWith<engine::PhysicsWorld> {
 protected:
     static constexpr float kStep = 0.02f;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        EngineTestWith::SetUp();
         engine::LayerMask::ResetUserLayers();
     }
     void TearDown() override {

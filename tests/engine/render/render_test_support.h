@@ -20,7 +20,7 @@
 
 namespace render_test {
 
-class RenderTest : public testing_support::EngineTest {
+class RenderTest : public testing_support::EngineTestWith<engine::RenderSystem> {
 protected:
     void TearDown() override {
         EngineTest::TearDown();

@@ -36,13 +36,11 @@ protected:
         button_->onClick.AddListener([this] { ++listenerCalls_; });
     }
 
-    // Plays a script frame by frame on the fixed frame clock, through the platform-event path.
+    // Plays a script frame by frame on the fixed frame clock, as an event source of the frame.
     void Play(ScriptedInput& script, int frames = 40) {
-        for (int f = 0; f < frames; ++f) {
-            std::vector<PlatformEvent> events;
-            script.Poll(static_cast<double>(f) * kFrame, events);
-            Frame(events);
-        }
+        InputSystem::AddSource(&script);
+        Step(frames);
+        InputSystem::RemoveSource(&script);
     }
 
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up for UI tests: an empty world on a 720 x 1280 screen (a draw recorder, or the
 // software renderer on a headless surface), fonts from the built content, and pointer and
-// keyboard input sent through the platform-event path the game uses.
+// keyboard input queued for step 1 of the frame, the path the window's events take.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/input/key_code.h"
 #include "engine/render/draw_recorder.h"
 #include "engine/render/render_system.h"
@@ -32,11 +33,10 @@ namespace ui_test {
 
 using engine::PlatformEvent;
 
-class UiTest : public testing_support::EngineTest {
+class UiTest : public testing_support::EngineTestWith<engine::InputSystem, engine::UiSystem, engine::RenderSystem> {
 public:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Input::Reset();
+        EngineTestWith::SetUp();
         engine::RegisterUiTypes();
         const char* content = std::getenv("CHAINFALL_CONTENT_DIR");
         engine::Resources::SetRoots({content ? content : "content"});
@@ -46,7 +46,6 @@ public:
         EngineTest::TearDown();
         engine::RenderSystem::Get().SetBackend(nullptr);
         platform_.reset();
-        engine::Input::Reset();
     }
 
     engine::DrawRecorder& UseRecorder(int width = 720, int height = 1280) {
@@ -92,15 +91,10 @@ public:
         return image;
     }
 
-    // --- input: one frame per call, the events in it fixed before the frame runs ---
-    void Frame(std::vector<PlatformEvent> events = {}) {
-        engine::Input::ProcessEvents(events);
-        EngineTest::Step();
-    }
-    // Frames without events; input is still read each frame, as the app loop does, so a press
-    // or a wheel step is never seen twice.
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Frame();
+    // --- input: one frame per call, its step 1 reading the events ---
+    void Frame(const std::vector<PlatformEvent>& events = {}) {
+        engine::InputSystem::Push(events);
+        Step();
     }
     static PlatformEvent Mouse(PlatformEvent::Type type, engine::Vector2 at) {
         PlatformEvent e;

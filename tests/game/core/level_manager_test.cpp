@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/platform_event.h"
@@ -60,13 +61,12 @@ protected:
         engine::PlatformEvent down;
         down.type = engine::PlatformEvent::Type::KeyDown;
         down.key = static_cast<int>(key);
-        engine::Input::ProcessEvents({down});
+        engine::InputSystem::Push(down);
         Step(1);
         engine::PlatformEvent up = down;
         up.type = engine::PlatformEvent::Type::KeyUp;
-        engine::Input::ProcessEvents({up});
+        engine::InputSystem::Push(up);
         Step(1);
-        engine::Input::ProcessEvents({});
     }
 };
 

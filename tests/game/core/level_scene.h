@@ -20,6 +20,7 @@
 #include "engine/services/recording_services.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/storage/settings_store.h"
+#include "engine/systems/standard_systems.h"
 #include "engine/ui/text.h"
 #include "game/core/events_listener.h"
 #include "game/core/init_script.h"
@@ -114,6 +115,9 @@ class LevelSceneTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The app's systems, but for the settings save: the store is the test's own and the
+        // tests read it in memory, so nothing needs writing to disk with the frame.
+        engine::InstallStandardSystems({.saveSettings = false});
         game::RegisterCoreTypes();
         game::RegisterPlayfieldTypes();
         engine::ComponentTypeOf<engine::EdgeCollider2D>();

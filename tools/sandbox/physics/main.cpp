@@ -13,8 +13,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/input/platform_event_source.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/edge_collider_2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
@@ -125,16 +128,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::RenderSystem::Get().SetBackend(platform->CreateRenderBackend());
+    engine::InputSystem::Install();
+    engine::PhysicsWorld::Install();
+    engine::RenderSystem::Install();
+    engine::PlatformEventSource windowEvents(*platform);
+    engine::InputSystem::AddSource(&windowEvents);
     BuildScene(headless);
 
-    std::vector<engine::PlatformEvent> events;
     double last = platform->Now();
-    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-        platform->PollEvents(events);
-        for (const auto& e : events)
-            if (e.type == engine::PlatformEvent::Type::Quit) engine::Application::Quit();
-        if (engine::Application::quitRequested()) break;
-        engine::Input::ProcessEvents(events);
+    for (int frame = 0; (frames < 0 || frame < frames) && !engine::Application::quitRequested(); ++frame) {
         double now = platform->Now();
         float dt = headless ? 1.0f / 60.0f : static_cast<float>(now - last);
         last = now;

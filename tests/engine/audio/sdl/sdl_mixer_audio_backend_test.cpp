@@ -19,10 +19,10 @@ namespace {
 
 // The mixer path runs against SDL's dummy driver: no sound card needed, the same decoding,
 // channels and music calls as on a real device.
-class SdlMixerAudioBackendTest : public testing_support::EngineTest {
+class SdlMixerAudioBackendTest : public testing_support::EngineTestWith<AudioSystem> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        EngineTestWith::SetUp();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         AudioLog::Clear();
     }
