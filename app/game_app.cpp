@@ -159,7 +159,9 @@ void GameApp::Loop() {
         runtime.Frame(dt);
         ++frame;
         // The last frame is complete here (end-of-frame routines have run) and not yet shown.
-        if (!options_.screenshot.empty() && frame == options_.frames) SaveScreenshot();
+        // A game that quits before the frame budget is spent still leaves its last picture.
+        const bool lastFrame = frame == options_.frames || engine::Application::quitRequested();
+        if (lastFrame && !options_.screenshot.empty()) SaveScreenshot();
         platform_->Present();
     }
     if (script_) engine::InputSystem::RemoveSource(script_.get());
