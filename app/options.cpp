@@ -44,7 +44,6 @@ std::string UsageText() {
            "  --seed S             seed of the game's random numbers (default 1)\n"
            "  --fixed-delta SEC    frame length of headless runs (default 1/60)\n"
            "  --script FILE        play scripted input from FILE\n"
-           "  --bot                let the bot play and print a JSON summary\n"
            "  --gallery            show every sprite and play sounds on click\n"
            "  --debug-keys         enable the developer keys (space, w, l, r)\n"
            "  --data-dir DIR       keep settings and logs in DIR\n"
@@ -63,6 +62,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--gallery") {
             o.gallery = true;
         } else if (a == "--bot") {
+            // Not in the usage: this build has no bot. Taken here so that main can refuse it
+            // with that reason instead of calling it an unknown option.
             o.bot = true;
         } else if (a == "--debug-keys") {
             o.debugKeys = true;
