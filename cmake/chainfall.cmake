@@ -4,9 +4,22 @@
 set(CHAINFALL_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror -Wno-missing-field-initializers)
 set(CHAINFALL_TEST_TIMEOUT 120 CACHE STRING "Seconds before ctest kills a test")
 
+option(CHAINFALL_DROP_NAME_INDEX
+       "Remove the debug name index gcc adds to split-debug executables (gdb reads the .dwo files without it)" OFF)
+
 function(chainfall_target_defaults target)
   target_compile_options(${target} PRIVATE ${CHAINFALL_WARNINGS} -ffp-contract=off)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  get_target_property(type ${target} TYPE)
+  if(CHAINFALL_DROP_NAME_INDEX AND type STREQUAL "EXECUTABLE")
+    # With -gsplit-dwarf gcc always writes .debug_gnu_pubnames/pubtypes, a third of every
+    # test binary, copied into each of them. Dropping it keeps a full build tree small enough
+    # for a small disk; gdb still finds functions, lines and locals through the .dwo files.
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_OBJCOPY} --remove-section=.debug_gnu_pubnames
+                               --remove-section=.debug_gnu_pubtypes $<TARGET_FILE:${target}>
+                       VERBATIM)
+  endif()
 endfunction()
 
 # chainfall_library(name SOURCES a.cpp ... DEPS lib ...)
