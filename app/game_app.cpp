@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -15,6 +16,7 @@
 #include "app/gallery_scene.h"
 #include "app/ui_showcase.h"
 #include "engine/anim/animation_resources.h"
+#include "engine/audio/audio_log.h"
 #include "engine/audio/audio_resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
@@ -27,12 +29,30 @@
 #include "engine/render/screen_capture.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
+#include "engine/services/recording_services.h"
 #include "engine/storage/data_dir.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/systems/standard_systems.h"
 #include "game/core/level_scene_loader.h"
 
 namespace app {
+namespace {
+
+// A headless run hears nothing: one line says which sounds the game asked for, and how often.
+void LogRequestedSounds() {
+    std::map<std::string, int> counts;
+    int total = 0;
+    for (const engine::AudioLog::Entry& e : engine::AudioLog::Entries()) {
+        if (e.kind != engine::AudioLog::Entry::Kind::Play && e.kind != engine::AudioLog::Entry::Kind::OneShot) continue;
+        ++counts[e.clip];
+        ++total;
+    }
+    std::string each;
+    for (const auto& [clip, count] : counts) each += fmt::format("{}{} x{}", each.empty() ? ": " : ", ", clip, count);
+    engine::Log::Info("audio: {} sounds requested{}", total, each);
+}
+
+}  // namespace
 
 GameApp::GameApp(Options options, std::string executable)
     : options_(std::move(options)), executable_(std::move(executable)) {}
@@ -55,6 +75,9 @@ void GameApp::OpenDataFolder() {
     engine::Application::state().dataPath = dir.value().string();
     if (!engine::Log::AttachFile((dir.value() / "chainfall.log").string()))
         engine::Log::Warning("cannot write the log file in {}", dir.value().string());
+    // What the game reports to analytics is kept beside the log, one JSON line an event.
+    engine::Analytics::Install(
+        std::make_unique<engine::RecordingAnalytics>((dir.value() / "analytics.jsonl").string()));
     engine::PlayerPrefs::store();  // load now, so a damaged file is reported at start-up
 }
 
@@ -178,6 +201,7 @@ void GameApp::SaveScreenshot() {
 }
 
 void GameApp::Shutdown() {
+    if (options_.headless) LogRequestedSounds();
     engine::Runtime::Get().SendApplicationQuit();
     engine::Runtime::Get().Reset();
     engine::AudioSystem::Shutdown();

@@ -430,7 +430,13 @@ void LevelManager::HandleKeys() {
 
 engine::GameObject* LevelManager::LevelRoot() const {
     if (Level) return Level.get();
-    return engine::Runtime::Get().Find(kLevelUI);
+    if (engine::GameObject* active = engine::Runtime::Get().Find(kLevelUI)) return active;
+    // A scene may keep the level interface switched off until the level starts (Start
+    // activates it), and the engine's Find sees only active objects: look among the scene's
+    // roots, switched off or not.
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (root->name() == kLevelUI && !root->markedForDestroy()) return root;
+    return nullptr;
 }
 
 engine::Transform* LevelManager::Canvas() const {

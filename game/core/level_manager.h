@@ -48,7 +48,7 @@ public:
     int bombTimer = 0;
     int NumIngredients = 4;
     // Root of the level interface: holds "Canvas", "Canvas/PrePlay" and "Canvas/PreFailed".
-    // When the scene leaves it unset, the object named "LevelUI" is used.
+    // When the scene leaves it unset, the scene's object named "LevelUI", active or not.
     engine::Ref<engine::GameObject> Level;
 
     // level state

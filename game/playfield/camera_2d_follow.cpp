@@ -78,6 +78,9 @@ void Camera2DFollow::SetLevelState(GameState state) {
 // --- level start --------------------------------------------------------------------------------
 
 void Camera2DFollow::CameraStart() {
+    // Every level starts played downwards, also one restarted in place after an upward run:
+    // the level's goal line turns it when its goal lies above.
+    direction = 1.0f;
     TargetReached = false;
     if (guide) engine::Destroy(guide.get());
     guide = engine::GameObject::Create("guide");

@@ -60,8 +60,9 @@ public:
     engine::Vector3 speedV;
 
     // +1: played downwards (goals searched from the top); a goal line negates it when the goal
-    // lies above. Reset to +1 whenever a level scene's follower wakes up, so an upward level
-    // does not leave the next one upside down.
+    // lies above. Reset to +1 when a level scene's follower wakes up and again at every level
+    // start (CameraStart), so neither the next level nor a restart of this one inherits an
+    // upward run.
     inline static float direction = 1.0f;
     // Raised with the goal object 2 s after physics comes on at the start of play: the diamond
     // listens and starts its fall when it is the one.

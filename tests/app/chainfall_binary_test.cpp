@@ -3,6 +3,7 @@
 // text, the saved picture and the stored settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,23 @@ TEST_F(ChainfallBinary, ALevelSavesItsLastFrameAsAPngOfTheWindowSizeAndLogsIntoT
     EXPECT_NE(ReadFile(folder_ / "data" / "chainfall.log").find("saved the last frame"), std::string::npos)
         << "the log is kept in --data-dir";
     EXPECT_TRUE(fs::is_empty(folder_ / "home")) << "nothing is written outside --data-dir";
+}
+
+TEST_F(ChainfallBinary, AHeadlessLevelKeepsItsAnalyticsBesideTheLogAndSaysWhichSoundsItAskedFor) {
+    // The space key regenerates the field, which has a sound of its own.
+    std::ofstream(folder_ / "regenerate.txt") << "4.0 key space\n";
+    const ProgramRun run =
+        RunHeadless({"--level", "1", "--frames", "300", "--debug-keys", "--script", File("regenerate.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(ReadFile(folder_ / "data" / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const nlohmann::json& e) {
+        return e.value("kind", "") == "custom" && e.value("name", "") == "OnEnterGame" && e.value("value", 0) == 1;
+    })) << "the level reports its start with its number";
+    EXPECT_NE(ReadFile(folder_ / "data" / "chainfall.log").find("audio: 1 sounds requested: noMatch x1"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(ChainfallBinary, TheMapDrawsAPictureWhileContentWithoutAMapLeavesOnlyTheClearColour) {

@@ -106,7 +106,9 @@ TEST_F(ContentCheckTest, LevelsAreCheckedAsTheGameBuildsThemFromTheSharedScene) 
     // The shared scene lacks the pool, the player controller and the camera follower, so every
     // level built on it is missing them.
     Write("scenes/level.json", R"({"objects": [
-        {"name": "Main Camera", "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "SoundBase"}],
+            "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "EventsListener", "components": [{"type": "EventsListener"}]},
         {"name": "Level", "layer": "Border", "components": [{"type": "SpriteShapeController"},
             {"type": "EdgeCollider2D"}, {"type": "LevelSettings"}]},
         {"name": "Items"},
@@ -131,6 +133,21 @@ TEST_F(ContentCheckTest, LevelsAreCheckedAsTheGameBuildsThemFromTheSharedScene) 
     EXPECT_NE(found[1].find("Camera2DFollow"), std::string::npos);
     EXPECT_NE(found[2].find("InitScript"), std::string::npos);
     EXPECT_NE(found[3].find("ObjectPooler"), std::string::npos);
+}
+
+TEST_F(ContentCheckTest, AMapWithoutTheSoundPlayerOnItsCameraIsReportedNamingTheSceneFile) {
+    Write("scenes/map.json", R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera"},
+        {"name": "EventsListener", "components": [{"type": "EventsListener"}]}
+    ]})");
+    tools::ContentChecker checker({root.string()});
+    tools::AddGameContentRules(checker);
+    const auto problems = checker.Run();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, "missing component");
+    EXPECT_NE(problems[0].error.file.find("map.json"), std::string::npos) << problems[0].error.ToString();
+    EXPECT_EQ(problems[0].error.path, "Main Camera");
+    EXPECT_NE(problems[0].error.reason.find("SoundBase"), std::string::npos) << problems[0].error.ToString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/core/level_creation_order.h"
 #include "game/core/level_scene_loader.h"
 #include "game/core/level_scriptable.h"
+#include "game/core/required_scene_components.h"
 #include "game/core/star_thresholds.h"
 #include "game/playfield/outline_limits.h"
 #include "tools/content_check/content_check.h"
@@ -38,6 +39,12 @@ void AddGameContentRules(ContentChecker& checker) {
     checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
         if (kind != "scene") return;
         for (auto& e : game::CheckLevelCreationOrder(file)) out.push_back({"creation order", std::move(e)});
+    });
+    // The sound player on the main camera and the level-event listener: without them a scene
+    // plays on silently and reports nothing.
+    checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
+        if (kind != "scene") return;
+        for (auto& e : game::CheckRequiredSceneComponents(file)) out.push_back({"missing component", std::move(e)});
     });
 }
 

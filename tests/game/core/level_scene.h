@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +75,11 @@ struct LevelSceneLayout {
     int outlineLayer = game::GameLayers::kBorder;
     // More popups under "CanvasGlobal" ("Tutorial", ...).
     std::vector<std::string> extraPopups;
+    // Whether the level interface "LevelUI" starts switched on.
+    bool levelUIActive = true;
+    // More objects under "LevelUI/Canvas" by path ("PreFailed", "Panel/Stars/Star1"); the last
+    // object of each path starts switched off.
+    std::vector<std::string> levelPanels;
 };
 
 inline std::vector<engine::Vector2> Bowl() { return {{-5, 0}, {5, 0}, {5, 8}, {-5, 8}, {-5, 0}}; }
@@ -82,8 +88,18 @@ inline void BuildLevelScene(const LevelSceneLayout& layout) {
     SceneBuild scene;
     engine::GameObject* controller = scene.Object("LevelManager");
     scene.Add<game::LevelManager>(controller);
-    engine::GameObject* ui = scene.Object("LevelUI");
+    engine::GameObject* ui = scene.Object("LevelUI", nullptr, layout.levelUIActive);
     engine::GameObject* canvas = scene.Object("Canvas", ui);
+    for (const std::string& path : layout.levelPanels) {
+        engine::GameObject* parent = canvas;
+        for (size_t from = 0; from <= path.size();) {
+            const size_t slash = std::min(path.find('/', from), path.size());
+            const std::string name = path.substr(from, slash - from);
+            engine::Transform* existing = parent->transform()->Find(name);
+            parent = existing ? existing->gameObject() : scene.Object(name, parent, slash < path.size());
+            from = slash + 1;
+        }
+    }
     if (layout.withPrePlay) {
         engine::GameObject* banner = scene.Object("PrePlay", canvas, false);
         scene.Add<game::PrePlayBanner>(banner);

@@ -44,6 +44,14 @@ public:
     inline static float seen = 0.0f;
     void Awake() override { seen = game::Camera2DFollow::direction; }
 };
+// A goal line whose goal lies below it: at every level start, after the follower has framed
+// the level, it turns the level to be played upwards.
+class UpwardGoalLine : public engine::Behaviour {
+public:
+    void OnEnable() override { game::LevelManager::OnEnterGame.Add(this, &UpwardGoalLine::TurnUpwards); }
+    void OnDisable() override { game::LevelManager::OnEnterGame.Remove(this, &UpwardGoalLine::TurnUpwards); }
+    void TurnUpwards() { game::Camera2DFollow::direction = -game::Camera2DFollow::direction; }
+};
 }  // namespace camera_test
 
 namespace {
@@ -198,6 +206,37 @@ TEST_F(Camera2DFollowTest, EveryLevelStartsPlayedDownwards) {
     camera_test::DirectionProbe::seen = 0.0f;
     ASSERT_TRUE(Load("level1").ok());
     EXPECT_EQ(camera_test::DirectionProbe::seen, 1.0f) << "reset before anything of the new level reads it";
+}
+
+TEST_F(Camera2DFollowTest, ALevelRestartedInPlaceStartsPlayedDownwardsUntilItsGoalLineTurnsIt) {
+    struct Case {
+        const char* name;
+        bool goalLine;
+        float afterEachStart;
+    };
+    const Case cases[] = {
+        {"no goal line: an upward run does not outlive its level start", false, 1.0f},
+        {"a goal line turns every start upwards, restarts included", true, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime::Get().Reset();
+        Camera2DFollow::direction = 1.0f;
+        LevelSceneLayout layout{game_test::Bowl()};
+        if (c.goalLine)
+            layout.extra = [](SceneBuild& scene) { scene.Add<camera_test::UpwardGoalLine>(scene.Object("GoalLine")); };
+        AddLevelScene("level1", layout);
+        ASSERT_TRUE(Load("level1").ok());
+        EXPECT_EQ(Camera2DFollow::direction, c.afterEachStart) << "first start";
+        for (int restart = 1; restart <= 2; ++restart) {
+            SCOPED_TRACE(restart);
+            Run(1.0f);
+            if (!c.goalLine) Camera2DFollow::direction = -1.0f;  // played upwards until now
+            // The failed menu's play button: Map, which in a level scene prepares it again.
+            game::LevelManager::THIS->SetGameStatus(GameState::Map);
+            EXPECT_EQ(Camera2DFollow::direction, c.afterEachStart);
+        }
+    }
 }
 
 TEST_F(Camera2DFollowTest, ALevelThatFitsTheViewIsFramedOnTheCentreOfItsBounds) {
