@@ -8,6 +8,8 @@
 #include "game/core/register_core_types.h"
 #include "game/items/register_item_types.h"
 #include "game/playfield/register_playfield_types.h"
+#include "game/selection/register_selection_types.h"
+#include "game/specials/register_specials_types.h"
 
 namespace app {
 
@@ -20,6 +22,8 @@ void RegisterAllTypes() {
     game::RegisterCoreTypes();
     game::RegisterItemTypes();
     game::RegisterPlayfieldTypes();
+    game::RegisterSelectionTypes();
+    game::RegisterSpecialsTypes();
 }
 
 }  // namespace app

@@ -24,10 +24,14 @@
 #include "game/core/stored_settings.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
+#include "game/items/i_highlightable_component.h"
 #include "game/items/item.h"
+#include "game/items/item_physics_manger.h"
+#include "game/items/item_sound.h"
 #include "game/items/object_pooler.h"
 #include "game/playfield/game_layers.h"
 #include "game/playfield/level_settings.h"
+#include "game/selection/touch_blocker.h"
 
 namespace game {
 namespace {
@@ -331,23 +335,48 @@ void LevelManager::StartLevel(int num) {
 
 void LevelManager::ReleaseChain(std::vector<engine::Ref<IDestroyableComponent>> chain) {
     destroyAnyway = std::move(chain);
+    chainInputBlocked = true;
     FindMatches();
+    // The resolution waits before it touches the chain, so the budget shown never lags behind.
+    Limit -= 1;
+    moveID += 1;
 }
 
 void LevelManager::FindMatches() { StartCoroutine(ResolveChain()); }
 
 engine::Routine LevelManager::ResolveChain() {
-    // The move counts at once, before the first wait, so the budget shown never lags behind.
-    Limit -= 1;
-    moveID += 1;
+    // A selection made once input is unblocked sets a last dragged item of its own, which
+    // this resolution must not take away at its end.
+    const engine::Ref<IColorableComponent> dragged = lastDraggedItem;
     co_await engine::WaitForSeconds{0.1f};
-    // The chain spends the move but its items are neither hit, scored nor replaced: the
-    // chain is dropped and the field stays as it was.
+    // A copy: the routine waits between items, and the list is the controller's.
+    const std::vector<engine::Ref<IDestroyableComponent>> chain = destroyAnyway;
+    for (const auto& entry : chain) {
+        co_await engine::WaitForSeconds{0.03f};
+        if (IDestroyableComponent* item = entry.get()) RemoveChainItem(*item);
+    }
     destroyAnyway.clear();
     co_await engine::WaitForEndOfFrame{};
+    chainInputBlocked = false;
+    if (touchBlocker) touchBlocker->SetBlocked(false);
     co_await engine::WaitForSeconds{0.8f};
     co_await engine::WaitWhile{[] { return ItemsAreFalling(); }};
+    if (lastDraggedItem == dragged) lastDraggedItem.Reset();
     OnNextMove.Invoke();
+}
+
+void LevelManager::RemoveChainItem(IDestroyableComponent& item) {
+    engine::GameObject* object = item.gameObject();
+    if (!object->activeInHierarchy() || item.destroyed) return;
+    if (auto* look = item.GetComponent<IHighlightableComponent>()) {
+        look->SetOutline(false);
+        look->SetSelected(false);
+    }
+    OnChainItemRemoved.Invoke(object->transform()->position());
+    if (auto* physics = item.GetComponent<ItemPhysicsManger>()) physics->PullAbove();
+    if (auto* sound = item.GetComponent<ItemSound>()) sound->DestroySound();
+    object->SetActive(false);
+    item.destroyed = true;
 }
 
 std::vector<IColorableComponent*> LevelManager::GetItemsAround(engine::Vector2 pos, float r) const {

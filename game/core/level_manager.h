@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -22,6 +23,7 @@ namespace game {
 
 class IColorableComponent;
 class IDestroyableComponent;
+class TouchBlocker;
 
 // The per-scene controller of the game and the hub of the level flow. In the map scene it
 // only announces the map and loads the chosen level's scene; in a level scene ("level" + N)
@@ -72,6 +74,15 @@ public:
     std::vector<engine::Ref<engine::GameObject>> listIngredientsGUIObjects;
     // The released chain, handed over by the selection manager (ReleaseChain).
     std::vector<engine::Ref<IDestroyableComponent>> destroyAnyway;
+    // The chain item the finger was on last (the selection manager keeps it up to date); the
+    // resolution of the released chain starts there. None between moves.
+    engine::Ref<IColorableComponent> lastDraggedItem;
+    // The controller's own input lock; the resolution of a chain clears it.
+    engine::Ref<TouchBlocker> touchBlocker;
+    // From the release of a chain until its resolution unblocks input: the selection takes no
+    // press meanwhile, so a second release can neither replace the chain being resolved nor
+    // spend a move on nothing.
+    bool chainInputBlocked = false;
     // The levels map of the map scene ("LevelsMap").
     engine::Ref<engine::GameObject> LevelsMap;
     engine::Ref<engine::GameObject> star1Anim;
@@ -97,6 +108,9 @@ public:
     inline static GameStateEvents OnWin;           // Win entered, after the complete menu shows
     inline static GameStateEvents OnLose;          // GameOver entered
     inline static GameStateEvents OnNextMove;      // a released chain is resolved and nothing falls
+    // Each item of a released chain as it leaves the field, with its position: what the item
+    // generators count to know how much to refill.
+    inline static engine::Event<engine::Vector2> OnChainItemRemoved;
 
     // lifecycle
     void Awake() override;
@@ -122,10 +136,12 @@ public:
     // No chain is possible: regenerate the field (only while Playing).
     void NoMatches();
 
-    // The selection manager hands a released chain of three or more items over here; the
-    // chain is resolved and counted as one move.
+    // The selection manager hands a released chain of three or more items over here: input
+    // is refused until its resolution unblocks it, the resolution starts, and the move is
+    // counted (the one place a chain spends a move).
     void ReleaseChain(std::vector<engine::Ref<IDestroyableComponent>> chain);
-    // Starts the resolution of destroyAnyway.
+    // Starts the resolution of destroyAnyway: after 0.1 s its items leave the field one by one,
+    // 0.03 s apart; then input is unblocked, and once nothing falls any more, OnNextMove.
     void FindMatches();
     // The colour parts of every collider on the item layer overlapping the circle, in the
     // order the physics query reports them (gift boxes and nested boxes colour their
@@ -163,6 +179,8 @@ private:
     void ReportMissing(std::string_view root, std::string_view path);
 
     engine::Routine ResolveChain();
+    // A released chain item goes back to the pool, waking what rests on it.
+    void RemoveChainItem(IDestroyableComponent& item);
     engine::Routine TimeCountdown();
     engine::Routine Regenerate();
     engine::Routine EndOfLevelBonus();

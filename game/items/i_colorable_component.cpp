@@ -1,10 +1,13 @@
 #include "game/items/i_colorable_component.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/items/color_generator.h"
 #include "game/items/i_color_changable.h"
@@ -63,6 +66,21 @@ void IColorableComponent::RandomizeColor() {
 
 void IColorableComponent::OnAnimChangeColor() {
     if (GetComponent<Item>()) RandomizeColor();
+}
+
+std::vector<IColorableComponent*> IColorableComponent::GetNearMatches() const {
+    const std::string& ownTag = tag();
+    const bool large = ownTag.find("nested") != std::string::npos || ownTag == "potion";
+    const float radius = large ? kNestedTouchRadius : kTouchRadius;
+    std::vector<IColorableComponent*> matches;
+    for (engine::Collider2D* collider :
+         engine::Physics2D::OverlapCircleAll(transform()->position(), radius, engine::Physics2D::kAllLayers)) {
+        if (collider->gameObject() == gameObject()) continue;
+        auto* other = collider->GetComponent<IColorableComponent>();
+        if (!other || (other->color != color && other->color != kNoColor)) continue;
+        if (std::find(matches.begin(), matches.end(), other) == matches.end()) matches.push_back(other);
+    }
+    return matches;
 }
 
 void IColorableComponent::OnGetFromPool(engine::Vector2 /*position*/) {

@@ -21,6 +21,9 @@ class ItemSound;
 // played (unless the template keeps its own).
 class IColorableComponent : public engine::Behaviour, public IPoolable, public IColorEditor {
 public:
+    static constexpr float kTouchRadius = 1.2f;
+    static constexpr float kNestedTouchRadius = 1.5f;
+
     // authored
     int color = 0;
     // One sprite per colour; empty leaves the sprite as the template drew it.
@@ -42,6 +45,13 @@ public:
     void RandomizeColor();
     // Animation event of the no-matches shuffle: a new colour, on items only.
     void OnAnimChangeColor();
+    // The touching same-coloured neighbours, the rule that decides which items may follow
+    // each other in a chain: every other object with a colour part whose collider (any layer)
+    // reaches into a circle around this item's position (kNestedTouchRadius for nested boxes
+    // and potions, which are larger, else kTouchRadius), whose colour is this one's or -1.
+    // A multicolour neighbour (-1) therefore matches every colour, while a multicolour item
+    // itself matches only other multicolour ones. Each once, in the order the query found them.
+    std::vector<IColorableComponent*> GetNearMatches() const;
 
     // IPoolable
     void OnGetFromPool(engine::Vector2 position) override;

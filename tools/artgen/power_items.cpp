@@ -1,6 +1,7 @@
 // Special items and their effects: multicolour item, spiral bomb, flowers, diamond, potion,
 // secret item, touch counter, explosion wave and stripe beam.
 #include <cmath>
+#include <string>
 
 #include "tools/artgen/catalogue.h"
 #include "tools/artgen/glyphs.h"
@@ -148,6 +149,28 @@ void DrawTouchCounterBubble(Canvas& canvas) {
     DrawBody(canvas, Circle(c, 24.0f), style::kWhite, look);
 }
 
+// The chain counter's bubble in an item colour, so the count reads in the chain's colour.
+void DrawChainCounterBubble(Canvas& canvas, Rgba colour) {
+    Vec2 c = canvas.centre();
+    float r = static_cast<float>(canvas.width()) * 0.36f;
+    DrawBody(canvas, Circle(c, r), colour, Look(1.0f, 5.0f));
+}
+
+// A double-headed arrow along x, white so the counter can dim it; one per stripe direction.
+void DrawTouchCounterArrow(Canvas& canvas) {
+    float w = static_cast<float>(canvas.width());
+    float h = static_cast<float>(canvas.height());
+    Vec2 c = canvas.centre();
+    float margin = 6.0f;
+    float headLength = h * 0.62f;
+    float headHalf = h * 0.36f;
+    Sdf shaft = Box(c, {w * 0.5f - margin - headLength * 0.5f, h * 0.11f}, h * 0.04f);
+    Sdf left = Polygon({{margin, c.y}, {margin + headLength, c.y - headHalf}, {margin + headLength, c.y + headHalf}});
+    Sdf right = Polygon(
+        {{w - margin, c.y}, {w - margin - headLength, c.y + headHalf}, {w - margin - headLength, c.y - headHalf}});
+    DrawBody(canvas, Grow(Union({shaft, left, right}), 1.5f), style::kWhite, Look(0.5f, 4.0f, 3.0f, 0.0f));
+}
+
 void DrawWaveRing(Canvas& canvas) {
     Vec2 c = canvas.centre();
     float r = static_cast<float>(canvas.width()) * 0.40f;
@@ -184,6 +207,12 @@ void AddSpecialSprites(std::vector<SpriteDef>& out) {
     out.push_back({"secret_item_covered", size, size, ItemMeta(), DrawSecretCovered});
     out.push_back({"secret_item_revealed", size, size, ItemMeta(), DrawSecretRevealed});
     out.push_back({"touch_counter_bubble", 64, 64, ItemMeta(), DrawTouchCounterBubble});
+    for (size_t colour = 0; colour < style::kItems.size(); ++colour) {
+        const Rgba tone = style::kItems[colour].colour;
+        out.push_back({"touch_counter_bubble_color" + std::to_string(colour + 1), size, size, ItemMeta(),
+                       [tone](Canvas& c) { DrawChainCounterBubble(c, tone); }});
+    }
+    out.push_back({"touch_counter_arrow", 256, 64, ItemMeta(), DrawTouchCounterArrow});
     out.push_back({"explosion_wave_ring", 256, 256, ItemMeta(), DrawWaveRing});
     out.push_back({"stripe_beam", 256, 64, ItemMeta(), DrawStripeBeam, style::kTextureSupersample});
 }

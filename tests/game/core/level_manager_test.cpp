@@ -298,7 +298,7 @@ TEST_F(LevelManagerTest, TheRegenerationRunsOnlyWhilePlaying) {
     EXPECT_EQ(lm.gameStatus(), GameState::Playing);
 }
 
-TEST_F(LevelManagerTest, AReleasedChainCostsOneMoveAndRaisesOnNextMoveOnceNothingFalls) {
+TEST_F(LevelManagerTest, AReleasedChainCostsOneMoveLeavesTheFieldAndRaisesOnNextMoveOnceNothingFalls) {
     AddLevelScene("level1", {game_test::Bowl()});
     ASSERT_TRUE(Load("level1").ok());
     LevelManager& lm = Controller();
@@ -306,28 +306,47 @@ TEST_F(LevelManagerTest, AReleasedChainCostsOneMoveAndRaisesOnNextMoveOnceNothin
     engine::Physics2D::SetAutoSimulation(true);
 
     std::vector<engine::Ref<game::IDestroyableComponent>> chain;
-    engine::Rigidbody2D* body = nullptr;
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* item = engine::GameObject::Create("Item");
+        engine::GameObject* item = engine::GameObject::Create("Chain item");
         item->SetLayer(game::GameLayers::kItem);
+        item->transform()->SetPosition({static_cast<float>(i), 2.0f, 0.0f});
         chain.emplace_back(item->AddComponent<game::IDestroyableComponent>());
-        body = item->AddComponent<engine::Rigidbody2D>();
-        body->SetGravityScale(0.0f);
     }
+    engine::GameObject* faller = engine::GameObject::Create("Falling item");
+    faller->SetLayer(game::GameLayers::kItem);
+    engine::Rigidbody2D* body = faller->AddComponent<engine::Rigidbody2D>();
+    body->SetGravityScale(0.0f);
     body->SetVelocity({0.0f, -3.0f});
+    std::vector<engine::Vector2> removedAt;
+    const int token = LevelManager::OnChainItemRemoved.AddListener(
+        [&removedAt](engine::Vector2 at) { removedAt.push_back(at); });
 
     FlowRecorder flow;
     lm.ReleaseChain(chain);
     EXPECT_EQ(lm.Limit, 11) << "the move counts at once";
     EXPECT_EQ(lm.moveID, 1);
     EXPECT_EQ(lm.destroyAnyway.size(), 3u);
+    EXPECT_TRUE(lm.chainInputBlocked);
+
+    Run(0.1f);
+    EXPECT_TRUE(chain[0]->gameObject()->activeSelf()) << "the chain waits before it leaves";
+    Run(0.15f);
+    for (const auto& item : chain) {
+        EXPECT_FALSE(item->gameObject()->activeSelf()) << "back in the pool";
+        EXPECT_TRUE(item->destroyed);
+    }
+    EXPECT_EQ(removedAt, (std::vector<engine::Vector2>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_TRUE(lm.destroyAnyway.empty());
+    EXPECT_FALSE(lm.chainInputBlocked) << "input comes back before the wait for the fall";
+    EXPECT_EQ(lm.Limit, 11);
+    EXPECT_EQ(lm.moveID, 1) << "the resolution counts no second move";
 
     Run(1.5f);
-    EXPECT_TRUE(lm.destroyAnyway.empty());
     EXPECT_EQ(flow.Count("OnNextMove"), 0) << "an item is still falling";
     body->SetVelocity({0.0f, 0.0f});
     Step(2);
     EXPECT_EQ(flow.Count("OnNextMove"), 1);
+    LevelManager::OnChainItemRemoved.RemoveListener(token);
 }
 
 TEST_F(LevelManagerTest, EndStatesShowTheirMenuReportTheResultAndCountWhatTheyMust) {

@@ -31,6 +31,7 @@
 #include "game/items/item_type.h"
 #include "game/items/object_pooler.h"
 #include "game/items/register_item_types.h"
+#include "game/specials/register_specials_types.h"
 #include "game/playfield/game_layers.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
@@ -57,6 +58,8 @@ protected:
         engine::InstallContentLoaders();
         engine::RegisterAudioResources();
         game::RegisterItemTypes();
+        // The touch counter's template carries its component.
+        game::RegisterSpecialsTypes();
     }
     void TearDown() override {
         EngineTest::TearDown();

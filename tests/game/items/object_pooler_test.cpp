@@ -22,6 +22,7 @@
 #include "game/items/i_poolable.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/register_item_types.h"
+#include "game/specials/register_specials_types.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
 
@@ -393,6 +394,8 @@ TEST(ShippedPoolSettings, LoadAndPointAtTemplatesTheMissingOnesReportedOnceEach)
     engine::InstallContentLoaders();
     engine::RegisterAudioResources();
     game::RegisterItemTypes();
+    // The touch counter's template carries its component.
+    game::RegisterSpecialsTypes();
 
     auto settings = engine::Resources::TryLoad<game::PoolerScriptable>(game::PoolerScriptable::kResourcePath);
     ASSERT_TRUE(settings.ok()) << settings.error().ToString();
