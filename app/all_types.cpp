@@ -5,9 +5,11 @@
 #include "engine/core/transform.h"
 #include "engine/render/register_render_types.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/anim/register_anim_types.h"
 #include "game/core/register_core_types.h"
 #include "game/items/register_item_types.h"
 #include "game/playfield/register_playfield_types.h"
+#include "game/specials/register_specials_types.h"
 
 namespace app {
 
@@ -20,6 +22,8 @@ void RegisterAllTypes() {
     game::RegisterCoreTypes();
     game::RegisterItemTypes();
     game::RegisterPlayfieldTypes();
+    game::RegisterAnimTypes();
+    game::RegisterSpecialsTypes();
 }
 
 }  // namespace app

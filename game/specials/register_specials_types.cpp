@@ -1,0 +1,14 @@
+#include "game/specials/register_specials_types.h"
+
+#include "engine/core/component_type.h"
+#include "game/specials/explosion_wave_effect.h"
+#include "game/specials/move_wave.h"
+
+namespace game {
+
+void RegisterSpecialsTypes() {
+    engine::ComponentTypeOf<MoveWave>();
+    engine::ComponentTypeOf<ExplosionWaveEffect>();
+}
+
+}  // namespace game
