@@ -45,6 +45,8 @@ void ItemPhysicsManger::Awake() {
     collid = GetComponent<engine::Collider2D>();
     camera = FindCameraFollower();
     iPoolable = GetComponent<IPoolableComponent>();
+    // Far beyond any level in the play direction, until a move or the water sets it.
+    LowerDinamicTreshold = {0.0f, 900.0f * Camera2DFollow::direction};
     SetSleep(false);
     visibleListener = GetComponentInChildren<VisibilityListener>(true);
 }

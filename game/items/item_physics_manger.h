@@ -42,7 +42,8 @@ public:
 
     // Bodies counted as woken, shared by all items.
     inline static int activeBodies = 0;
-    // A world position below which items are woken after a move; shared by all items.
+    // A world position below which items are woken after a move; shared by all items. Each
+    // item made sets it to 900 units away in the play direction.
     inline static engine::Vector2 LowerDinamicTreshold;
 
     engine::Ref<engine::Rigidbody2D> body;

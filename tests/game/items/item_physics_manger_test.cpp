@@ -285,6 +285,7 @@ protected:
         game::NameGameLayers();
         ItemPhysicsManger::activeBodies = 0;
         game::Camera2DFollow::direction = 1.0f;
+        ItemPhysicsManger::LowerDinamicTreshold = {};
     }
     void TearDown() override {
         game::Camera2DFollow::direction = 1.0f;
@@ -335,6 +336,8 @@ TEST_F(ItemQueriesTest, TheItemsAboveAreFoundUpwardsOrDownwardsWithThePlayDirect
     notAnItem->SetLayer(0);
     (void)farAbove;
 
+    EXPECT_EQ(ItemPhysicsManger::LowerDinamicTreshold.y, 900.0f) << "reset as each item is made";
+
     auto names = [](const std::vector<ItemPhysicsManger*>& found) {
         std::vector<std::string> out;
         for (const ItemPhysicsManger* p : found) out.push_back(p->gameObject()->name());
@@ -343,6 +346,8 @@ TEST_F(ItemQueriesTest, TheItemsAboveAreFoundUpwardsOrDownwardsWithThePlayDirect
     EXPECT_EQ(names(Physics(self).GetItemsAbove()), (std::vector<std::string>{"Up1", "Up2"})) << "nearest first";
     game::Camera2DFollow::direction = -1.0f;
     EXPECT_EQ(names(Physics(self).GetItemsAbove()), (std::vector<std::string>{"Down"}));
+    MakeItem({10, 0, 0}, "MadeWhilePlayedUpwards");
+    EXPECT_EQ(ItemPhysicsManger::LowerDinamicTreshold.y, -900.0f);
 
     // PullAbove wakes only the asleep ones of those.
     game::Camera2DFollow::direction = 1.0f;
