@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/register_render_types.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/anim/register_anim_types.h"
 #include "game/core/register_core_types.h"
 #include "game/items/register_item_types.h"
 #include "game/playfield/register_playfield_types.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     game::RegisterItemTypes();
     game::RegisterPlayfieldTypes();
     game::RegisterSelectionTypes();
+    game::RegisterAnimTypes();
     game::RegisterSpecialsTypes();
 }
 

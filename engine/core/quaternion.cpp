@@ -43,6 +43,39 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
 
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
+    const Vector3 f = forward.normalized();
+    if (f.sqrMagnitude() == 0.0f) return identity();
+    Vector3 r = Vector3::Cross(upwards, f).normalized();
+    if (r.sqrMagnitude() == 0.0f) {
+        // Looking straight along the up direction leaves no plane to keep upright in: take the
+        // part of +x (of +z when looking along x) square to the forward axis as the right axis.
+        const Vector3 helper = std::fabs(f.x) < 0.9f ? Vector3::right() : Vector3::forward();
+        r = (helper - f * Vector3::Dot(helper, f)).normalized();
+    }
+    const Vector3 u = Vector3::Cross(f, r);
+    // The rotation matrix has the new right, up and forward axes as its columns.
+    const float m00 = r.x, m01 = u.x, m02 = f.x;
+    const float m10 = r.y, m11 = u.y, m12 = f.y;
+    const float m20 = r.z, m21 = u.z, m22 = f.z;
+    const float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0.0f) {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return Normalize(q);
+}
+
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     float cosine = Dot(a, b);

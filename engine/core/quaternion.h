@@ -17,6 +17,10 @@ struct Quaternion {
     static Quaternion Euler(float xDeg, float yDeg, float zDeg);
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion AngleAxis(float degrees, Vector3 axis);
+    // The rotation that turns the forward axis (+z) into `forward` and the up axis (+y) as
+    // near to `upwards` as it can go while staying square to it. A zero forward gives the
+    // identity.
+    static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up());
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static float Angle(Quaternion a, Quaternion b);

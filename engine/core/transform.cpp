@@ -60,6 +60,17 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     Invalidate();
 }
 
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
+    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+    SetPositionAndRotation(point + turn * (position() - point), turn * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+    const Vector3 towards = worldPosition - position();
+    if (towards.sqrMagnitude() == 0.0f) return;
+    SetRotation(Quaternion::LookRotation(towards, worldUp));
+}
+
 Vector3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
     Vector3 p = parent_->lossyScale();

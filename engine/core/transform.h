@@ -48,6 +48,14 @@ public:
     Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
     void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+    // Turns the object by `angle` degrees about the world axis `axis` through the world point
+    // `point`: its position swings round the point and its rotation turns with it. A zero axis
+    // turns nothing.
+    void RotateAround(Vector3 point, Vector3 axis, float angle);
+    // Turns the object so its forward axis (local +z) points at the world position, with its up
+    // axis leaning towards `worldUp`. Nothing changes when the position is the object's own.
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
     Transform* parent() const { return parent_; }
     Transform* root() const;

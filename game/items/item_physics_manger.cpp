@@ -8,8 +8,14 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/game_state.h"
+#include "game/core/level_manager.h"
+#include "game/items/i_highlightable_component.h"
 #include "game/items/i_stickable_component.h"
 #include "game/playfield/camera_2d_follow.h"
+#include "game/playfield/transform_utils.h"
 
 namespace game {
 namespace {
@@ -20,23 +26,74 @@ constexpr engine::Vector2 kAboveBox{2.0f, 2.0f};
 constexpr float kAboveDistance = 20.0f;
 constexpr int kWaterLayer = 4;
 
+Camera2DFollow* FindCameraFollower() {
+    if (engine::Camera* main = engine::Camera::main())
+        if (auto* follower = main->GetComponent<Camera2DFollow>()) return follower;
+    return engine::FindObjectOfType<Camera2DFollow>();
+}
+
+engine::RigidbodyType2D AwakeBodyType(const engine::GameObject& item) {
+    return IStickableComponent::IsSticked(item) ? engine::RigidbodyType2D::Static : engine::RigidbodyType2D::Dynamic;
+}
+
 }  // namespace
 
 void ItemPhysicsManger::Awake() {
     body = GetComponent<engine::Rigidbody2D>();
+    // The settle rule decides which items sleep; the engine's own sleeping would fight it.
+    if (body) body->SetSleepMode(engine::RigidbodySleepMode2D::NeverSleep);
     collid = GetComponent<engine::Collider2D>();
+    camera = FindCameraFollower();
     iPoolable = GetComponent<IPoolableComponent>();
+    // Far beyond any level in the play direction, until a move or the water sets it.
+    LowerDinamicTreshold = {0.0f, 900.0f * Camera2DFollow::direction};
+    SetSleep(false);
+    visibleListener = GetComponentInChildren<VisibilityListener>(true);
 }
 
-bool ItemPhysicsManger::LevelScrolls() const {
-    if (camera) return camera->needToScroll;
-    auto* follower = engine::FindObjectOfType<Camera2DFollow>();
-    return follower && follower->needToScroll;
+void ItemPhysicsManger::Start() {
+    // Visibility is only reported on changes, so the first frame reads where the item stands.
+    if (auto* highlight = GetComponent<IHighlightableComponent>()) {
+        const auto renderers = TransformUtils::GetAllSpriteRenderers(highlight->transform());
+        if (!renderers.empty()) visible = renderers.front()->isVisible();
+    }
+}
+
+void ItemPhysicsManger::OnEnable() {
+    waitWake = false;
+    forced = false;
+    StartCoroutine(Settle());
+    if (visibleListener) visibleListener->OnBecameVisib.Add(this, &ItemPhysicsManger::OnVisibilityChanged);
+}
+
+void ItemPhysicsManger::OnDisable() {
+    if (body && body->bodyType == engine::RigidbodyType2D::Dynamic) SetSleep(true);
+    if (visibleListener) visibleListener->OnBecameVisib.Remove(this, &ItemPhysicsManger::OnVisibilityChanged);
+    // Off the field it is not on screen; the listener's report of that may come after this
+    // unsubscription, and the next life must not begin as if still in view.
+    visible = false;
+}
+
+void ItemPhysicsManger::OnVisibilityChanged(bool isVisible) {
+    visible = isVisible;
+    if (!isVisible) SetSleep(true);
+}
+
+bool ItemPhysicsManger::LevelScrolls() {
+    if (!camera) camera = FindCameraFollower();
+    return camera && camera->needToScroll;
 }
 
 void ItemPhysicsManger::SetSleep(bool sleep) {
     if (sleep) {
         activeBodies = std::max(0, activeBodies - 1);
+        if (body) body->SetBodyType(engine::RigidbodyType2D::Static);
+        return;
+    }
+    if (IStickableComponent::IsSticked(*gameObject())) {
+        // Counting it would leak: an unsupported sticked item is "woken" at every check but
+        // stays static, and the count would soon hold back every real wake of the level.
+        waitWake = false;
         if (body) body->SetBodyType(engine::RigidbodyType2D::Static);
         return;
     }
@@ -47,9 +104,32 @@ void ItemPhysicsManger::SetSleep(bool sleep) {
         ++activeBodies;
         startTime = engine::Time::time();
     }
-    if (body)
-        body->SetBodyType(IStickableComponent::IsSticked(*gameObject()) ? engine::RigidbodyType2D::Static
-                                                                        : engine::RigidbodyType2D::Dynamic);
+    if (body) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+}
+
+bool ItemPhysicsManger::MayChangeState() const {
+    return visible && engine::Physics2D::autoSimulation() && LevelManager::THIS &&
+           LevelManager::THIS->gameStatus() == GameState::Playing && !(iPoolable && iPoolable->justPooled) && !forced;
+}
+
+engine::Routine ItemPhysicsManger::Settle() {
+    while (true) {
+        if (MayChangeState() && body) {
+            if (!LevelScrolls()) {
+                // On a level that fits the screen items never sleep.
+                body->SetBodyType(AwakeBodyType(*gameObject()));
+                co_return;
+            }
+            if (body->bodyType != engine::RigidbodyType2D::Static) {
+                if (engine::Time::time() - startTime > kWakeGraceSeconds && body->velocity().magnitude() < kRestSpeed)
+                    SetSleep(true);
+                if (body->velocity().magnitude() > kMovingSpeed) PullAbove();
+            } else if (waitWake || !GetColliderBelow()) {
+                SetSleep(false);
+            }
+        }
+        co_await engine::WaitForSeconds{kSettleSeconds};
+    }
 }
 
 void ItemPhysicsManger::SetSleepForced(bool sleep) {

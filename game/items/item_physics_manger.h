@@ -5,11 +5,13 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/vector2.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/items/i_hittable.h"
 #include "game/items/i_poolable_component.h"
+#include "game/items/visibility_listener.h"
 
 namespace game {
 
@@ -18,16 +20,30 @@ class Camera2DFollow;
 // The per-item physics controller. On levels taller than the screen the game, not the physics
 // engine, decides which items sleep: a resting item becomes a static body and is woken (made
 // dynamic again) when its support goes or something moves beneath it, so tall levels only
-// simulate what can move. It also answers the item model's questions about what the item is.
+// simulate what can move. An item that leaves the screen sleeps too. It also answers the item
+// model's questions about what the item is.
+//
+// The settle check runs every 0.2 s while the item is enabled, and only while the item is on
+// screen, physics runs, the level is being played, the item was not just handed out by the
+// pool and no sleep state is forced on it. On a level that fits the screen its first such
+// check makes the item dynamic for good; on a scrolling level a moving item that has come to
+// rest sleeps, a still-moving one wakes the items above it, and an asleep one wakes when a
+// wake was held back or nothing holds it up any more.
 class ItemPhysicsManger : public engine::Behaviour, public IHittable {
 public:
     // Wakes counted at once while the level scrolls; further wakes are flagged (waitWake)
     // and retried by the item's next check.
     static constexpr int kMaxCountedWakes = 40;
+    static constexpr float kSettleSeconds = 0.2f;
+    // A counted wake protects the item from sleeping again for this long.
+    static constexpr float kWakeGraceSeconds = 0.2f;
+    static constexpr float kRestSpeed = 0.05f;   // slower than this, a woken item is at rest
+    static constexpr float kMovingSpeed = 0.2f;  // faster than this, it wakes the items above
 
     // Bodies counted as woken, shared by all items.
     inline static int activeBodies = 0;
-    // A world position below which items are woken after a move; shared by all items.
+    // A world position below which items are woken after a move; shared by all items. Each
+    // item made sets it to 900 units away in the play direction.
     inline static engine::Vector2 LowerDinamicTreshold;
 
     engine::Ref<engine::Rigidbody2D> body;
@@ -38,13 +54,19 @@ public:
     bool forced = false;     // a sleep state imposed from outside; the automatic rule keeps off
     bool waitWake = false;   // the last wake was not counted: too many bodies awake
     bool visible = false;    // the item's sprite is on screen
+    // On the object of the item's first sprite renderer (a child); tells when it is on screen.
+    engine::Ref<VisibilityListener> visibleListener;
 
     // lifecycle
     void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Sleep makes the body static and counts one woken body less. Waking makes it dynamic
-    // (static for a sticked item) and counts it, unless the level scrolls and the count has
-    // reached kMaxCountedWakes: then the wake is flagged in waitWake and not counted.
+    // and counts it, unless the level scrolls and the count has reached kMaxCountedWakes:
+    // then the wake is flagged in waitWake and not counted. A sticked item stays static and is
+    // not counted, since it never wakes.
     void SetSleep(bool sleep);
     // A sleep state the automatic rule then leaves alone.
     void SetSleepForced(bool sleep);
@@ -74,7 +96,11 @@ public:
 
 private:
     bool CarriesComponentNamed(std::initializer_list<std::string_view> typeNames) const;
-    bool LevelScrolls() const;
+    bool LevelScrolls();
+    // The settle rule may act now (see the class comment).
+    bool MayChangeState() const;
+    void OnVisibilityChanged(bool isVisible);
+    engine::Routine Settle();
 };
 
 }  // namespace game

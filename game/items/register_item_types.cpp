@@ -10,14 +10,18 @@
 #include "game/items/i_highlightable_component.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/i_stickable_component.h"
+#include "game/items/falling_action.h"
 #include "game/items/item.h"
 #include "game/items/item_anim_events.h"
 #include "game/items/item_physics_manger.h"
 #include "game/items/item_sound.h"
 #include "game/items/item_type.h"
 #include "game/items/object_pooler.h"
+#include "game/items/physics_optimizer.h"
 #include "game/items/pooler_scriptable.h"
+#include "game/items/visibility_listener.h"
 #include "game/playfield/game_layers.h"
+#include "game/specials/register_specials_types.h"
 
 namespace game {
 
@@ -37,6 +41,9 @@ void RegisterItemTypes() {
     engine::ComponentTypeOf<IHealthableComponent>();
     engine::ComponentTypeOf<IStickableComponent>();
     engine::ComponentTypeOf<ItemAnimEvents>();
+    engine::ComponentTypeOf<VisibilityListener>();
+    engine::ComponentTypeOf<PhysicsOptimizer>();
+    engine::ComponentTypeOf<FallingAction>();
     engine::TypeOf<StripedItem>();
     engine::EnumOf<ItemType>();
     engine::EnumOf<ItemsTypes>();
@@ -44,6 +51,8 @@ void RegisterItemTypes() {
     // wherever the item types are registered.
     engine::ComponentTypeOf<engine::Rigidbody2D>();
     engine::ComponentTypeOf<engine::CircleCollider2D>();
+    // Every item template carries a wave mover, and the pool makes explosion waves.
+    RegisterSpecialsTypes();
 }
 
 }  // namespace game
