@@ -86,6 +86,8 @@ void GeneratorItems::Awake() {
         engine::Log::Error("GeneratorItems on '{}': the object has no RectTransform, so the generator has no area",
                            gameObject()->name());
     }
+    // The trigger only senses: items must fall through it.
+    if (engine::CircleCollider2D* trigger = NotGenerateTrigger()) trigger->SetIsTrigger(true);
     if (!isFixedXLimit) MeasureXLimit();
     if (isGenerateByTime) StartCoroutine(GenerateByTime());
     if (IsDesigned()) GenerateItems(0);
@@ -176,9 +178,13 @@ engine::Routine GeneratorItems::Run(int count) {
     isGenerating = false;
 }
 
-bool GeneratorItems::ItemInsideTrigger() {
+engine::CircleCollider2D* GeneratorItems::NotGenerateTrigger() const {
     engine::Transform* child = transform()->Find(kTriggerName);
-    auto* trigger = child ? child->gameObject()->GetComponent<engine::CircleCollider2D>() : nullptr;
+    return child ? child->gameObject()->GetComponent<engine::CircleCollider2D>() : nullptr;
+}
+
+bool GeneratorItems::ItemInsideTrigger() {
+    engine::CircleCollider2D* trigger = NotGenerateTrigger();
     if (!trigger) {
         engine::Log::Warning("GeneratorItems on '{}': isUsingNotGenerateTrigger is set but there is no '{}' with a "
                              "circle collider; nothing holds the generator back",

@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/vector2.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
 #include "engine/render/rect.h"
 #include "engine/serial/reflect.h"
 #include "engine/ui/rect_transform.h"
@@ -91,6 +92,7 @@ public:
 private:
     void MeasureXLimit();
     void PruneControlled();
+    engine::CircleCollider2D* NotGenerateTrigger() const;
     bool ItemInsideTrigger();
     // Room for new items: the cap minus what lies in the rectangle now.
     int Room();

@@ -101,12 +101,13 @@ void CheckSettings(const GeneratorSettings& s, Checker& check) {
 nlohmann::json PlacedGenerator::SceneObject(std::string name) const {
     nlohmann::json children = nlohmann::json::array();
     children.push_back({{"name", GeneratorItems::kSpawnPosName}, {"position", {spawn.x, spawn.y, 0.0f}}});
+    // A circle collider's radius is half a unit times its object's scale; the generator makes
+    // it a trigger when it is created.
     if (triggerRadius > 0.0f)
         children.push_back({{"name", GeneratorItems::kTriggerName},
                             {"position", {trigger.x, trigger.y, 0.0f}},
-                            {"components",
-                             {{{"type", "CircleCollider2D"},
-                               {"fields", {{"isTrigger", true}, {"radius", triggerRadius}}}}}}});
+                            {"scale", {2.0f * triggerRadius, 2.0f * triggerRadius, 1.0f}},
+                            {"components", {{{"type", "CircleCollider2D"}}}}});
     // The pivot is the top centre: the anchored position is the drop row.
     nlohmann::json rect = {{"anchoredPosition", Point(position)}, {"sizeDelta", Point(size)}, {"pivot", {0.5f, 1.0f}}};
     return {{"name", std::move(name)},
