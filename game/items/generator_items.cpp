@@ -55,7 +55,8 @@ engine::Rect WorldRectOf(const engine::RectTransform& rect) {
 std::optional<float> WallAlong(Vector2 from, Vector2 direction) {
     const int mask = engine::LayerMask::GetMask({LevelSettings::kBorderLayer});
     std::optional<float> nearest;
-    for (const engine::RaycastHit2D& hit : engine::Physics2D::RaycastAll(from, direction, engine::Physics2D::kInfinity, mask)) {
+    for (const engine::RaycastHit2D& hit :
+         engine::Physics2D::RaycastAll(from, direction, engine::Physics2D::kInfinity, mask)) {
         if (!dynamic_cast<const engine::EdgeCollider2D*>(hit.collider)) continue;
         nearest = hit.point.x;
         break;
@@ -71,26 +72,30 @@ bool IsLevelPlaying() { return LevelManager::THIS && LevelManager::THIS->gameSta
 
 void GeneratorItems::Awake() {
     This = this;
-    rectTransform = dynamic_cast<engine::RectTransform*>(transform());
-    if (rectTransform) {
-        worldRect = WorldRectOf(*rectTransform);
-        // The trigger covers the rectangle whatever its pivot.
-        const engine::Rect local = rectTransform->rect();
-        boxcollider = gameObject()->AddComponent<engine::BoxCollider2D>();
-        boxcollider->SetIsTrigger(true);
-        boxcollider->SetSize(local.size());
-        boxcollider->SetOffset(local.center());
-    } else {
-        const engine::Vector3 at = transform()->position();
-        worldRect = {at.x, at.y, 0.0f, 0.0f};
-        engine::Log::Error("GeneratorItems on '{}': the object has no RectTransform, so the generator has no area",
-                           gameObject()->name());
-    }
+    TakeArea();
     // The trigger only senses: items must fall through it.
     if (engine::CircleCollider2D* trigger = NotGenerateTrigger()) trigger->SetIsTrigger(true);
     if (!isFixedXLimit) MeasureXLimit();
     if (isGenerateByTime) StartCoroutine(GenerateByTime());
     if (IsDesigned()) GenerateItems(0);
+}
+
+void GeneratorItems::TakeArea() {
+    rectTransform = dynamic_cast<engine::RectTransform*>(transform());
+    if (!rectTransform) {
+        const engine::Vector3 at = transform()->position();
+        worldRect = {at.x, at.y, 0.0f, 0.0f};
+        engine::Log::Error("GeneratorItems on '{}': the object has no RectTransform, so the generator has no area",
+                           gameObject()->name());
+        return;
+    }
+    worldRect = WorldRectOf(*rectTransform);
+    // The trigger covers the rectangle whatever its pivot.
+    const engine::Rect local = rectTransform->rect();
+    boxcollider = gameObject()->AddComponent<engine::BoxCollider2D>();
+    boxcollider->SetIsTrigger(true);
+    boxcollider->SetSize(local.size());
+    boxcollider->SetOffset(local.center());
 }
 
 void GeneratorItems::MeasureXLimit() {
@@ -102,10 +107,13 @@ void GeneratorItems::MeasureXLimit() {
     // wall that is there nor come from a bound the other side measured.
     x_limit.x = left ? *left + kWallMargin : worldRect.xMin();
     x_limit.y = right ? *right - kWallMargin : worldRect.xMax();
-    if (!left || !right)
-        engine::Log::Warning("GeneratorItems on '{}': no level wall to the {} of ({}, {}); the rectangle bounds the spots there",
-                             gameObject()->name(), !left && !right ? "left or right" : (!left ? "left" : "right"), at.x,
-                             at.y);
+    if (!left || !right) {
+        const char* side = !left && !right ? "left or right" : (!left ? "left" : "right");
+        engine::Log::Warning(
+            "GeneratorItems on '{}': no level wall to the {} of ({}, {}); the rectangle bounds the "
+            "spots there",
+            gameObject()->name(), side, at.x, at.y);
+    }
 }
 
 void GeneratorItems::OnDestroy() {
@@ -186,9 +194,10 @@ engine::CircleCollider2D* GeneratorItems::NotGenerateTrigger() const {
 bool GeneratorItems::ItemInsideTrigger() {
     engine::CircleCollider2D* trigger = NotGenerateTrigger();
     if (!trigger) {
-        engine::Log::Warning("GeneratorItems on '{}': isUsingNotGenerateTrigger is set but there is no '{}' with a "
-                             "circle collider; nothing holds the generator back",
-                             gameObject()->name(), kTriggerName);
+        engine::Log::Warning(
+            "GeneratorItems on '{}': isUsingNotGenerateTrigger is set but there is no '{}' with a "
+            "circle collider; nothing holds the generator back",
+            gameObject()->name(), kTriggerName);
         return false;
     }
     for (ItemPhysicsManger* item : GetItemPhysicsObjects()) {

@@ -90,6 +90,7 @@ public:
     engine::Vector2 SpawnPoint() const;
 
 private:
+    void TakeArea();
     void MeasureXLimit();
     void PruneControlled();
     engine::CircleCollider2D* NotGenerateTrigger() const;

@@ -15,6 +15,8 @@ public:
     // After the camera follower, so it sets the direction after the follower's reset and hears
     // OnEnterGame after it; before the level controller, which raises OnEnterGame.
     static constexpr int kExecutionOrder = execution_order::kDefault;
+    static_assert(kExecutionOrder > execution_order::kCamera2DFollow &&
+                  kExecutionOrder < execution_order::kLevelManager);
 
     // authored: +1 played downwards, -1 upwards (any negative value counts as -1)
     float direction = -1.0f;

@@ -79,7 +79,8 @@ engine::Status WriteItems(const LevelLayout& layout, std::string_view layoutFile
 engine::Status WriteDirection(const LevelLayout& layout, std::string_view layoutFile, engine::SceneDescription& scene) {
     if (layout.direction == 1.0f) return engine::Ok{};
     if (layout.direction != -1.0f)
-        return engine::Error{std::string(layoutFile), "/fields/direction", "a level is played downwards (1) or upwards (-1)"};
+        return engine::Error{std::string(layoutFile), "/fields/direction",
+                             "a level is played downwards (1) or upwards (-1)"};
     auto level = scene.Object(kLevelOutlineObject);
     if (!level) return level.error();
     nlohmann::json& components = (*level.value())["components"];
@@ -95,9 +96,8 @@ engine::Status WriteGenerators(const LevelLayout& layout, std::string_view layou
         const std::vector<engine::Error> problems =
             CheckPlacedGenerator(generator, layout.outline, layoutFile, fmt::format("/fields/generators/{}", i));
         if (!problems.empty()) return problems.front();
-        if (engine::Status s = scene.AddChild(kGeneratorsObject, generator.SceneObject(fmt::format("Generator {}", i + 1)));
-            !s)
-            return s;
+        const std::string name = fmt::format("Generator {}", i + 1);
+        if (engine::Status s = scene.AddChild(kGeneratorsObject, generator.SceneObject(name)); !s) return s;
     }
     return engine::Ok{};
 }

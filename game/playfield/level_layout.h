@@ -22,8 +22,9 @@ struct PlacedItem {
 };
 
 // What makes one level different from the others: its outline, its background, the items
-// placed in it, the generators that fill it and the direction it is played in. The shared level scene ("scenes/level") holds everything else, so a new level
-// is one of these files ("Levels/layouts/level12") plus its LevelScriptable.
+// placed in it, the generators that fill it and the direction it is played in. The shared
+// level scene ("scenes/level") holds everything else, so a new level is one of these files
+// ("Levels/layouts/level12") plus its LevelScriptable.
 struct LevelLayout {
     // The outline in world units, in order around the play area; it is closed for the walls
     // (the first point is repeated at the end when the data does not repeat it).

@@ -50,7 +50,9 @@ public:
     Checker(std::string_view file, std::string_view where) : file_(file), where_(where) {}
 
     void Require(bool ok, std::string_view field, std::string reason) {
-        if (!ok) errors_.push_back(engine::Error{std::string(file_), fmt::format("{}/{}", where_, field), std::move(reason)});
+        if (!ok)
+            errors_.push_back(
+                engine::Error{std::string(file_), fmt::format("{}/{}", where_, field), std::move(reason)});
     }
     // A point items start from: inside the level and an item's radius clear of its walls.
     void RequireDropPoint(Vector2 p, std::span<const Vector2> outline, std::string_view field, std::string_view what) {
@@ -58,16 +60,17 @@ public:
         if (!InsideOutline(p, outline))
             return Require(false, field, fmt::format("the {} ({}, {}) lies outside the level outline", what, p.x, p.y));
         Require(DistanceToOutline(p, outline) >= GeneratorItems::kWallMargin, field,
-                fmt::format("the {} ({}, {}) is closer than {} to a wall, so its items would start inside it", what, p.x,
-                            p.y, GeneratorItems::kWallMargin));
+                fmt::format("the {} ({}, {}) is closer than {} to a wall, so its items would start inside it", what,
+                            p.x, p.y, GeneratorItems::kWallMargin));
     }
     void RequireCodedItem(int code, std::string_view field) {
         const CodedItem coded = CodedItem::Decode(code);
         if (code < 0) return Require(false, field, fmt::format("coded item {} is negative", code));
         if (PoolTagOf(coded.kind).empty())
             return Require(false, field, fmt::format("coded item {} names a kind the pool has no template for", code));
-        Require(ForcesNoColor(coded.kind) || coded.color < kMaxColors, field,
-                fmt::format("coded item {} has colour {}; items have colours 0 to {}", code, coded.color, kMaxColors - 1));
+        Require(
+            ForcesNoColor(coded.kind) || coded.color < kMaxColors, field,
+            fmt::format("coded item {} has colour {}; items have colours 0 to {}", code, coded.color, kMaxColors - 1));
     }
     std::vector<engine::Error> Take() { return std::move(errors_); }
 
@@ -93,7 +96,8 @@ void CheckSettings(const GeneratorSettings& s, Checker& check) {
     for (size_t i = 0; i < s.definedColors.size(); ++i)
         check.RequireCodedItem(s.definedColors[i], fmt::format("settings/definedColors/{}", i));
     for (size_t i = 0; i < s.limitedGenTypes.size(); ++i)
-        check.RequireCodedItem(s.limitedGenTypes[i].itemTypeInt, fmt::format("settings/limitedGenTypes/{}/itemTypeInt", i));
+        check.RequireCodedItem(s.limitedGenTypes[i].itemTypeInt,
+                               fmt::format("settings/limitedGenTypes/{}/itemTypeInt", i));
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ struct PooledKind {
     bool randomColor;
 };
 constexpr PooledKind kKinds[] = {
-    {"Item", "Item", 0, true},      {"FlowerItem", "flower_item", 0, true}, {"Nested", "nested", 0, true},
-    {"Multicolor", "multicolor", -1, false}, {"Striped", "striped", 0, false},
+    {"Item", "Item", 0, true},        {"FlowerItem", "flower_item", 0, true},
+    {"Nested", "nested", 0, true},    {"Multicolor", "multicolor", -1, false},
+    {"Striped", "striped", 0, false},
 };
 
 std::string Replace(std::string text, const std::string& key, const std::string& value) {
@@ -303,10 +304,10 @@ TEST_F(GeneratorTest, ACodedItemGivesItsKindAndColourAtTheSpawnPointWithThePush)
         int color;
     };
     const Case cases[] = {
-        {3, "Item", 3},               // an ordinary item of colour 3
-        {57, "multicolor", -1},       // the multicolour item keeps having no colour
-        {102, "striped", 2},          // horizontal striped, colour 2
-        {201, "striped", 1},          // vertical striped, colour 1
+        {3, "Item", 3},          // an ordinary item of colour 3
+        {57, "multicolor", -1},  // the multicolour item keeps having no colour
+        {102, "striped", 2},     // horizontal striped, colour 2
+        {201, "striped", 1},     // vertical striped, colour 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -555,7 +556,9 @@ TEST_F(GeneratorTest, ADesignedGeneratorDropsItsSequenceWhenMadeAndAgainOnceTwoO
     Step(30);
     ASSERT_EQ(generator->controlledComponents.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(generator->controlledComponents[static_cast<size_t>(i)]->GetComponent<game::IColorableComponent>()->color, i);
+        EXPECT_EQ(
+            generator->controlledComponents[static_cast<size_t>(i)]->GetComponent<game::IColorableComponent>()->color,
+            i);
     EXPECT_EQ(generator->destroyCounter, 2);
 
     generator->GenerateItems(0);
@@ -591,7 +594,7 @@ TEST_F(GeneratorTest, ADestroyedObjectCountsForEveryGeneratorWhoseRectangleHolds
     BuildLevel();
     PlacedGenerator left = BoxGenerator(), right = BoxGenerator();
     left.position = {-2, 9};
-    left.size = {6, 10};   // x -5 .. 1
+    left.size = {6, 10};  // x -5 .. 1
     right.position = {2, 9};
     right.size = {6, 10};  // x -1 .. 5
     GeneratorItems* a = Place(left, "Left");

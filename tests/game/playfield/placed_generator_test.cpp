@@ -48,13 +48,33 @@ TEST(PlacedGenerator, RefusesAGeneratorThatWouldDropItemsIntoAWallOrOutsideTheLe
     };
     const Case cases[] = {
         {"a sound generator", [](PlacedGenerator&) {}, ""},
-        {"the drop row above the level", [](PlacedGenerator& g) { g.position = {0, 11}; }, "/position"},
-        {"the drop row in the top wall", [](PlacedGenerator& g) { g.position = {0, 9.7f}; }, "/position"},
-        {"the spawn point in a side wall", [](PlacedGenerator& g) { g.spawn = {4.8f, 0}; }, "/spawn"},
-        {"a width the generator would cut", [](PlacedGenerator& g) { g.size = {7.5f, 10}; }, "/size"},
-        {"no height", [](PlacedGenerator& g) { g.size = {6, 0}; }, "/size"},
-        {"a trigger option without a trigger",
-         [](PlacedGenerator& g) { g.settings.isUsingNotGenerateTrigger = true; }, "/triggerRadius"},
+        {"the drop row above the level",
+         [](PlacedGenerator& g) {
+             g.position = {0, 11};
+         },
+         "/position"},
+        {"the drop row in the top wall",
+         [](PlacedGenerator& g) {
+             g.position = {0, 9.7f};
+         },
+         "/position"},
+        {"the spawn point in a side wall",
+         [](PlacedGenerator& g) {
+             g.spawn = {4.8f, 0};
+         },
+         "/spawn"},
+        {"a width the generator would cut",
+         [](PlacedGenerator& g) {
+             g.size = {7.5f, 10};
+         },
+         "/size"},
+        {"no height",
+         [](PlacedGenerator& g) {
+             g.size = {6, 0};
+         },
+         "/size"},
+        {"a trigger option without a trigger", [](PlacedGenerator& g) { g.settings.isUsingNotGenerateTrigger = true; },
+         "/triggerRadius"},
         {"a trigger outside the rectangle",
          [](PlacedGenerator& g) {
              g.settings.isUsingNotGenerateTrigger = true;
@@ -64,7 +84,8 @@ TEST(PlacedGenerator, RefusesAGeneratorThatWouldDropItemsIntoAWallOrOutsideTheLe
          "/trigger"},
         {"no time between items", [](PlacedGenerator& g) { g.settings.spawnSpeed = 0; }, "/settings/spawnSpeed"},
         {"a negative cap", [](PlacedGenerator& g) { g.settings.maxItemVisisbles = -1; }, "/settings/maxItemVisisbles"},
-        {"more than the whole request", [](PlacedGenerator& g) { g.settings.fracAmount = 1.5f; }, "/settings/fracAmount"},
+        {"more than the whole request", [](PlacedGenerator& g) { g.settings.fracAmount = 1.5f; },
+         "/settings/fracAmount"},
         {"a chance above 1", [](PlacedGenerator& g) { g.settings.ratioGetFlowers = 2; }, "/settings/ratioGetFlowers"},
         {"fixed limits the wrong way round",
          [](PlacedGenerator& g) {
@@ -73,11 +94,20 @@ TEST(PlacedGenerator, RefusesAGeneratorThatWouldDropItemsIntoAWallOrOutsideTheLe
          },
          "/settings/x_limit"},
         {"a diamond, which the pool cannot make",
-         [](PlacedGenerator& g) { g.settings.definedColors = {3, 80}; }, "/settings/definedColors/1"},
-        {"a colour no item has", [](PlacedGenerator& g) { g.settings.limitedGenTypes = {{7, 0}}; },
+         [](PlacedGenerator& g) {
+             g.settings.definedColors = {3, 80};
+         },
+         "/settings/definedColors/1"},
+        {"a colour no item has",
+         [](PlacedGenerator& g) {
+             g.settings.limitedGenTypes = {{7, 0}};
+         },
          "/settings/limitedGenTypes/0/itemTypeInt"},
         {"the multicolour item whatever its colour digit",
-         [](PlacedGenerator& g) { g.settings.definedColors = {57, 102, 403}; }, ""},
+         [](PlacedGenerator& g) {
+             g.settings.definedColors = {57, 102, 403};
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
