@@ -4,16 +4,13 @@
 
 #include "engine/core/random.h"
 #include "game/core/level_manager.h"
-#include "game/playfield/level_settings.h"
+#include "game/core/level_scriptable.h"
+#include "game/items/current_level_asset.h"
 
 namespace game {
 
 int ColorGenerator::GenColor(int maxColors, int exceptColor, bool /*onlyNONEType*/) {
-    const LevelScriptable* level = nullptr;
-    if (LevelSettings::THIS && LevelSettings::THIS->LevelScriptable)
-        level = LevelSettings::THIS->LevelScriptable.get();
-    else if (LevelManager::THIS && LevelManager::THIS->levelAsset())
-        level = LevelManager::THIS->levelAsset().get();
+    const LevelScriptable* level = CurrentLevelAsset();
     const int colorLimit = level ? level->ColorLimit : maxColors;
     const bool regenerating = LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::RegenLevel;
     return Draw(colorLimit, regenerating, maxColors, exceptColor);

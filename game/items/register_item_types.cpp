@@ -4,6 +4,8 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/serial/reflect.h"
+#include "game/items/generator_items.h"
+#include "game/items/generator_settings.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
 #include "game/items/i_healthable_component.h"
@@ -45,6 +47,9 @@ void RegisterItemTypes() {
     engine::ComponentTypeOf<PhysicsOptimizer>();
     engine::ComponentTypeOf<FallingAction>();
     engine::TypeOf<StripedItem>();
+    engine::ComponentTypeOf<GeneratorItems>();
+    engine::TypeOf<GeneratorSettings>();
+    engine::TypeOf<GenItem>();
     engine::EnumOf<ItemType>();
     engine::EnumOf<ItemsTypes>();
     // Every item template has a body and a circle; naming them here lets the templates load

@@ -14,6 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "game/core/level_manager.h"
+#include "game/items/generator_items.h"
 #include "game/items/i_collectable.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
@@ -304,7 +305,27 @@ engine::Routine Camera2DFollow::StartFall() {
 
 // --- queries ----------------------------------------------------------------------------------------
 
-void Camera2DFollow::GenerateItems() { FindTarget(); }
+void Camera2DFollow::GenerateItems() {
+    FindTarget();
+    const std::vector<GeneratorItems*> spawners = GetSpawner();
+    const int count = static_cast<int>(spawners.size());
+    for (GeneratorItems* generator : spawners) generator->GenerateItems(count);
+}
+
+std::vector<GeneratorItems*> Camera2DFollow::GetSpawner() {
+    std::vector<GeneratorItems*> all = engine::FindObjectsOfType<GeneratorItems>();
+    // A level without generators refills nothing.
+    if (all.empty()) return all;
+    if (!target) return {all.front()};
+    const Vector3 here = transform()->position();
+    std::vector<GeneratorItems*> selected;
+    for (GeneratorItems* generator : all)
+        if (generator->worldRect.Contains({here.x, here.y})) selected.push_back(generator);
+    if (!selected.empty()) return selected;
+    for (GeneratorItems* generator : all)
+        if (generator->destroyCounter > 0) selected.push_back(generator);
+    return selected;
+}
 
 engine::Rect Camera2DFollow::VisibleRect() const {
     if (!cam) return {};

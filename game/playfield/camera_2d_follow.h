@@ -17,6 +17,7 @@
 
 namespace game {
 
+class GeneratorItems;
 class IColorableComponent;
 
 // The level scene's main camera. When the level starts it frames the level: it sizes the view
@@ -77,9 +78,13 @@ public:
 
     // Level start: frame the level and start the opening routines. Runs on OnEnterGame.
     void CameraStart();
-    // After a move. Runs on OnNextMove: chooses the goal again, which the refill of the item
-    // generators is aimed by.
+    // After a move. Runs on OnNextMove: chooses the goal again and has the generators that
+    // should refill (GetSpawner) replace what was destroyed, sharing it among them.
     void GenerateItems();
+    // The generators that refill after a move, in scene order: with no goal only the first
+    // one; otherwise those whose rectangle holds the camera, or, when none does, those with
+    // destroyed items to replace. Empty when the level has no generator.
+    std::vector<GeneratorItems*> GetSpawner();
     // Chooses the goal among the scene's candidates; leaves `target` as it was when there is none.
     void FindTarget();
     bool NeedToScroll();

@@ -74,6 +74,34 @@ engine::Status WriteItems(const LevelLayout& layout, std::string_view layoutFile
     return engine::Ok{};
 }
 
+// On the level's own object, which wakes before the placed items, so an item that reads the
+// direction when it wakes reads the level's.
+engine::Status WriteDirection(const LevelLayout& layout, std::string_view layoutFile, engine::SceneDescription& scene) {
+    if (layout.direction == 1.0f) return engine::Ok{};
+    if (layout.direction != -1.0f)
+        return engine::Error{std::string(layoutFile), "/fields/direction",
+                             "a level is played downwards (1) or upwards (-1)"};
+    auto level = scene.Object(kLevelOutlineObject);
+    if (!level) return level.error();
+    nlohmann::json& components = (*level.value())["components"];
+    if (!components.is_array()) components = nlohmann::json::array();
+    components.push_back({{"type", "LevelDirection"}, {"fields", {{"direction", -1.0f}}}});
+    return engine::Ok{};
+}
+
+engine::Status WriteGenerators(const LevelLayout& layout, std::string_view layoutFile,
+                               engine::SceneDescription& scene) {
+    for (size_t i = 0; i < layout.generators.size(); ++i) {
+        const PlacedGenerator& generator = layout.generators[i];
+        const std::vector<engine::Error> problems =
+            CheckPlacedGenerator(generator, layout.outline, layoutFile, fmt::format("/fields/generators/{}", i));
+        if (!problems.empty()) return problems.front();
+        const std::string name = fmt::format("Generator {}", i + 1);
+        if (engine::Status s = scene.AddChild(kGeneratorsObject, generator.SceneObject(name)); !s) return s;
+    }
+    return engine::Ok{};
+}
+
 }  // namespace
 
 std::string LevelLayoutPath(int num) { return "Levels/layouts/level" + std::to_string(num); }
@@ -82,7 +110,9 @@ engine::Status ApplyLevelLayout(const LevelLayout& layout, std::string_view layo
                                 engine::SceneDescription& scene) {
     if (engine::Status s = WriteOutline(layout, layoutFile, scene); !s) return s;
     if (engine::Status s = WriteBackground(layout, layoutFile, scene); !s) return s;
+    if (engine::Status s = WriteDirection(layout, layoutFile, scene); !s) return s;
     if (engine::Status s = WriteItems(layout, layoutFile, scene); !s) return s;
+    if (engine::Status s = WriteGenerators(layout, layoutFile, scene); !s) return s;
     scene.SetSource(scene.file() + " + " + std::string(layoutFile));
     return engine::Ok{};
 }

@@ -6,6 +6,7 @@
 #include "engine/core/result.h"
 #include "engine/core/vector2.h"
 #include "engine/serial/reflect.h"
+#include "game/playfield/placed_generator.h"
 
 namespace engine {
 class SceneDescription;
@@ -20,15 +21,19 @@ struct PlacedItem {
     engine::Vector2 position;
 };
 
-// What makes one level different from the others: its outline, its background and the items
-// placed in it. The shared level scene ("scenes/level") holds everything else, so a new level
-// is one of these files ("Levels/layouts/level12") plus its LevelScriptable.
+// What makes one level different from the others: its outline, its background, the items
+// placed in it, the generators that fill it and the direction it is played in. The shared
+// level scene ("scenes/level") holds everything else, so a new level is one of these files
+// ("Levels/layouts/level12") plus its LevelScriptable.
 struct LevelLayout {
     // The outline in world units, in order around the play area; it is closed for the walls
     // (the first point is repeated at the end when the data does not repeat it).
     std::vector<engine::Vector2> outline;
     std::string background;  // a sprite path; empty keeps the base scene's background
     std::vector<PlacedItem> items;
+    std::vector<PlacedGenerator> generators;
+    // +1: played downwards (the usual); -1: upwards (a LevelDirection in the scene says so).
+    float direction = 1.0f;
 };
 
 // "Levels/layouts/level12" for level 12.
@@ -38,15 +43,19 @@ std::string LevelLayoutPath(int num);
 inline constexpr std::string_view kLevelOutlineObject = "Level";
 inline constexpr std::string_view kLevelBackgroundObject = "Main Camera/Background";
 inline constexpr std::string_view kPlacedItemsObject = "Items";
+inline constexpr std::string_view kGeneratorsObject = "Generators";
 
 // Writes the layout into the shared level scene's description: the outline becomes the walls
 // (EdgeCollider2D) and the drawn border and fill (SpriteShapeController), the background the
-// camera's backdrop sprite, and each placed item a template instance under "Items". Errors
-// name `layoutFile` and the field at fault (an unknown item kind, too few outline points).
+// camera's backdrop sprite, each placed item a template instance under "Items", each generator
+// an object under "Generators" ("Generator 1", ...) and an upward direction a LevelDirection
+// on the outline's object.
+// Errors name `layoutFile` and the field at fault (an unknown item kind, too few outline
+// points, a generator that would drop items into a wall).
 engine::Status ApplyLevelLayout(const LevelLayout& layout, std::string_view layoutFile,
                                 engine::SceneDescription& scene);
 
 }  // namespace game
 
 REFLECT(game::PlacedItem, kind, color, position)
-REFLECT(game::LevelLayout, outline, background, items)
+REFLECT(game::LevelLayout, outline, background, items, generators, direction)

@@ -6,6 +6,7 @@
 #include "game/playfield/back_camera_fix.h"
 #include "game/playfield/camera_2d_follow.h"
 #include "game/playfield/game_layers.h"
+#include "game/playfield/level_direction.h"
 #include "game/playfield/level_layout.h"
 #include "game/playfield/level_settings.h"
 
@@ -22,6 +23,9 @@ void RegisterPlayfieldTypes() {
     // Named by its "type" in content; referenced so the static library keeps its registration.
     engine::TypeOf<LevelLayout>();
     engine::TypeOf<PlacedItem>();
+    engine::TypeOf<PlacedGenerator>();
+    // Written into a level scene by its layout when the level is played upwards.
+    engine::ComponentTypeOf<LevelDirection>();
 }
 
 }  // namespace game
