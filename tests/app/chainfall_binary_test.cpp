@@ -112,9 +112,12 @@ TEST_F(ChainfallBinary, AHeadlessLevelKeepsItsAnalyticsBesideTheLogAndSaysWhichS
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const nlohmann::json& e) {
         return e.value("kind", "") == "custom" && e.value("name", "") == "OnEnterGame" && e.value("value", 0) == 1;
     })) << "the level reports its start with its number";
-    EXPECT_NE(ReadFile(folder_ / "data" / "chainfall.log").find("audio: 1 sounds requested: noMatch x1"),
-              std::string::npos)
-        << run.err;
+    // Items landing make their own sounds; the regeneration's is heard once among them.
+    const std::string log = ReadFile(folder_ / "data" / "chainfall.log");
+    const size_t summary = log.find(" sounds requested: ");
+    ASSERT_NE(summary, std::string::npos) << run.err;
+    const std::string line = log.substr(summary, log.find('\n', summary) - summary);
+    EXPECT_NE(line.find("noMatch x1"), std::string::npos) << line;
 }
 
 TEST_F(ChainfallBinary, TheMapDrawsAPictureWhileContentWithoutAMapLeavesOnlyTheClearColour) {
