@@ -27,7 +27,7 @@ void ForEachInTree(GameObject* root, F&& f) {
 
 struct CallbackBit {
     CallbackPhase phase;
-    uint8_t bit;
+    uint16_t bit;
 };
 constexpr CallbackBit kCallbackBits[] = {
     {CallbackPhase::Update, kCallsUpdate},

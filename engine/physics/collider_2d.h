@@ -93,8 +93,8 @@ private:
     friend class PhysicsWorld;
     friend class ContactTracker;
 
-    // Whether an object has components that could handle physics callbacks (anything but its
-    // transform and the physics components), remembered until its component list changes.
+    // Which of an object's components handle physics callbacks, and which callbacks any of
+    // them handles, remembered until its component list changes.
     struct ListenerCache {
         const GameObject* object = nullptr;
         size_t count = 0;
