@@ -164,9 +164,15 @@ Ratios OverheadRatios() {
     for (int round = 0; round < kRounds; ++round) {
         for (int turn = 0; turn < 3; ++turn) {
             switch ((round + turn) % 3) {
-                case 0: plain = std::min(plain, TimeEngineLayer(Handlers::None)); break;
-                case 1: handlers = std::min(handlers, TimeEngineLayer(Handlers::OnEveryItem)); break;
-                default: bare = std::min(bare, TimeBareBox2D()); break;
+                case 0:
+                    plain = std::min(plain, TimeEngineLayer(Handlers::None));
+                    break;
+                case 1:
+                    handlers = std::min(handlers, TimeEngineLayer(Handlers::OnEveryItem));
+                    break;
+                default:
+                    bare = std::min(bare, TimeBareBox2D());
+                    break;
             }
         }
     }

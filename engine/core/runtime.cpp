@@ -247,6 +247,10 @@ void Runtime::RunFixedSteps(float scaledDelta) {
     if (steps == Time::kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
 }
 
+double Runtime::fixedStepFraction() const {
+    return std::clamp(fixedAccumulator_ / static_cast<double>(Time::kFixedDeltaTime), 0.0, 1.0);
+}
+
 // --- timed calls --------------------------------------------------------------------------
 
 void Runtime::AddInvoke(Behaviour* owner, std::string key, std::function<void()> call, float delay, float repeat) {

@@ -32,8 +32,7 @@ bool Awake(const Collider2D* c) {
 
 // --- who listens ----------------------------------------------------------------------------
 
-const Collider2D::ListenerCache& ContactTracker::Listeners(const GameObject* object,
-                                                           Collider2D::ListenerCache& cache) {
+const Collider2D::ListenerCache& ContactTracker::Listeners(const GameObject* object, Collider2D::ListenerCache& cache) {
     const auto& components = object->components();
     // Any added component lands at the end with a new sequence, so (count, last) changes
     // whenever the list does.
@@ -55,9 +54,12 @@ const Collider2D::ListenerCache& ContactTracker::Listeners(const GameObject* obj
 
 uint16_t ContactTracker::BitOf(Kind kind, bool trigger) {
     switch (kind) {
-        case Kind::Enter: return trigger ? kCallsTriggerEnter2D : kCallsCollisionEnter2D;
-        case Kind::Stay: return trigger ? kCallsTriggerStay2D : kCallsCollisionStay2D;
-        case Kind::Exit: break;
+        case Kind::Enter:
+            return trigger ? kCallsTriggerEnter2D : kCallsCollisionEnter2D;
+        case Kind::Stay:
+            return trigger ? kCallsTriggerStay2D : kCallsCollisionStay2D;
+        case Kind::Exit:
+            break;
     }
     return trigger ? kCallsTriggerExit2D : kCallsCollisionExit2D;
 }
