@@ -159,7 +159,7 @@ struct Ratios {
 // side: load from other processes only ever adds time, and taking turns keeps a slow spell
 // from landing on one side only. Both cases are measured against the same bare runs.
 Ratios OverheadRatios() {
-    constexpr int kRounds = 9;
+    constexpr int kRounds = 15;
     double plain = 1e30, handlers = 1e30, bare = 1e30;
     for (int round = 0; round < kRounds; ++round) {
         for (int turn = 0; turn < 3; ++turn) {
