@@ -1,18 +1,21 @@
-// 300 dynamic circles poured into a concave edge outline and stepped 1,000 times: once through
-// the engine's physics layer (game objects, transform sync both ways, contact buffering and
-// callbacks) and once in a bare b2World built here with the same Box2D shapes, so the ratio is
-// what the layer costs on top of Box2D.
+// 300 dynamic circles poured into a concave edge outline and stepped 1,000 times: through the
+// engine's physics layer (game objects, transform sync both ways, contact buffering and
+// callbacks), again with a landing handler on every circle as the game's items have, and once
+// in a bare b2World built here with the same Box2D shapes, so each ratio is what the layer
+// costs on top of Box2D.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "bench/support/alloc_counter.h"
 #include "bench/support/metrics.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/edge_collider_2d.h"
@@ -39,7 +42,16 @@ engine::Vector2 CirclePosition(int i) {
 
 // --- through the engine -------------------------------------------------------------------
 
-void BuildEngineScene() {
+// Counts landings, as an item's knock sound listens for them.
+long long landings = 0;
+class LandingCounter : public engine::Behaviour {
+public:
+    void OnCollisionEnter2D(engine::Collision2D& /*collision*/) override { ++landings; }
+};
+
+enum class Handlers { None, OnEveryItem };
+
+void BuildEngineScene(Handlers handlers) {
     using namespace engine;
     Runtime::Get().Reset();
     Physics2D::ResetSettings();
@@ -58,14 +70,16 @@ void BuildEngineScene() {
         auto circle = std::make_unique<CircleCollider2D>();
         circle->radius = kRadius;
         item->AddComponent(std::move(circle), ComponentTypeOf<CircleCollider2D>(), false);
+        if (handlers == Handlers::OnEveryItem)
+            item->AddComponent(std::make_unique<LandingCounter>(), ComponentTypeOf<LandingCounter>(), false);
         roots.push_back(item);
     }
     Runtime::Get().ActivateBuilt(roots);
 }
 
 // Seconds for the 1,000 steps of a freshly built scene.
-double TimeEngineLayer() {
-    BuildEngineScene();
+double TimeEngineLayer(Handlers handlers) {
+    BuildEngineScene(handlers);
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kSteps; ++i) engine::Physics2D::Simulate(kDt);
     auto end = std::chrono::steady_clock::now();
@@ -74,9 +88,14 @@ double TimeEngineLayer() {
 }
 
 void BM_EngineLayer(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(TimeEngineLayer());
+    for (auto _ : state) state.SetIterationTime(TimeEngineLayer(Handlers::None));
 }
 BENCHMARK(BM_EngineLayer)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_EngineLayerWithHandlers(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(TimeEngineLayer(Handlers::OnEveryItem));
+}
+BENCHMARK(BM_EngineLayerWithHandlers)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // --- bare Box2D ---------------------------------------------------------------------------
 
@@ -131,27 +150,38 @@ void BM_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2D)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The ratio comes from runs taken in turns (in alternating order), keeping the quickest of
-// each side: load from other processes only ever adds time, and taking turns keeps a slow
-// spell from landing on one side only.
-double OverheadRatio() {
-    constexpr int kRounds = 7;
-    double ours = 1e30, bare = 1e30;
+struct Ratios {
+    double plain = 0;
+    double handlers = 0;
+};
+
+// The ratios come from runs taken in turns (in rotating order), keeping the quickest of each
+// side: load from other processes only ever adds time, and taking turns keeps a slow spell
+// from landing on one side only. Both cases are measured against the same bare runs.
+Ratios OverheadRatios() {
+    constexpr int kRounds = 15;
+    double plain = 1e30, handlers = 1e30, bare = 1e30;
     for (int round = 0; round < kRounds; ++round) {
-        if (round % 2 == 0) {
-            ours = std::min(ours, TimeEngineLayer());
-            bare = std::min(bare, TimeBareBox2D());
-        } else {
-            bare = std::min(bare, TimeBareBox2D());
-            ours = std::min(ours, TimeEngineLayer());
+        for (int turn = 0; turn < 3; ++turn) {
+            switch ((round + turn) % 3) {
+                case 0:
+                    plain = std::min(plain, TimeEngineLayer(Handlers::None));
+                    break;
+                case 1:
+                    handlers = std::min(handlers, TimeEngineLayer(Handlers::OnEveryItem));
+                    break;
+                default:
+                    bare = std::min(bare, TimeBareBox2D());
+                    break;
+            }
         }
     }
-    return ours / bare;
+    return {plain / bare, handlers / bare};
 }
 
 // Heap allocations per step once the pile has formed.
 double SteadyStepAllocations() {
-    BuildEngineScene();
+    BuildEngineScene(Handlers::OnEveryItem);
     for (int i = 0; i < kSteps; ++i) engine::Physics2D::Simulate(kDt);
     const double perStep = bench_support::AllocationsPerCall(200, [] { engine::Physics2D::Simulate(kDt); });
     engine::Runtime::Get().Reset();
@@ -165,8 +195,14 @@ int main(int argc, char** argv) {
     engine::PhysicsWorld::Install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    bench_support::Metric("physics_overhead_ratio", OverheadRatio(), "x", "target<=1.15");
+    landings = 0;
+    const Ratios ratios = OverheadRatios();
+    // A handler that is never called would measure nothing.
+    const bool handlersRan = landings > 0;
+    if (!handlersRan) std::fprintf(stderr, "the landing handlers never ran: the handler case measured nothing\n");
+    bench_support::Metric("physics_overhead_ratio", ratios.plain, "x", "target<=1.15");
+    bench_support::Metric("physics_overhead_handlers_ratio", ratios.handlers, "x", "target<=1.15");
     bench_support::Metric("steady_step_allocs", SteadyStepAllocations(), "count", "target<=0");
     benchmark::Shutdown();
-    return 0;
+    return handlersRan ? 0 : 1;
 }

@@ -14,12 +14,21 @@ class Transform;
 class Collision2D;
 class Collider2D;
 
-// Which per-frame callbacks a component type overrides; the frame loop only visits components
-// that have something to do in a phase.
-enum CallbackBits : uint8_t {
+// Which per-frame and physics callbacks a component type overrides; the frame loop only visits
+// components that have something to do in a phase, and contacts only reach the components that
+// handle them.
+enum CallbackBits : uint16_t {
     kCallsUpdate = 1 << 0,
     kCallsFixedUpdate = 1 << 1,
     kCallsLateUpdate = 1 << 2,
+    kCallsCollisionEnter2D = 1 << 3,
+    kCallsCollisionStay2D = 1 << 4,
+    kCallsCollisionExit2D = 1 << 5,
+    kCallsTriggerEnter2D = 1 << 6,
+    kCallsTriggerStay2D = 1 << 7,
+    kCallsTriggerExit2D = 1 << 8,
+    kCallsPhysics2D = kCallsCollisionEnter2D | kCallsCollisionStay2D | kCallsCollisionExit2D | kCallsTriggerEnter2D |
+                      kCallsTriggerStay2D | kCallsTriggerExit2D,
 };
 
 // A piece of behaviour or data attached to a game object. Every lifecycle callback is a
@@ -69,6 +78,8 @@ public:
     uint64_t sequence() const { return sequence_; }
     // OnEnable ran and OnDisable has not, and the component is not destroyed: it gets callbacks.
     bool takesPart() const { return enableCalled_ && !destroyed_; }
+    // The CallbackBits of the component's type.
+    uint16_t callbacks() const { return callbacks_; }
 
     // --- lifecycle (called by the engine) ---
     virtual void Awake() {}
@@ -117,7 +128,7 @@ private:
     bool enabledInEngine_ = false;  // EngineEnable ran and EngineDisable has not
     bool markedForDestroy_ = false;
     bool pendingStart_ = false;
-    uint8_t callbacks_ = 0;
+    uint16_t callbacks_ = 0;
     int executionOrder_ = 0;
     GameObject* gameObject_ = nullptr;
     const struct ComponentType* type_ = nullptr;

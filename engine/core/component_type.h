@@ -10,13 +10,13 @@
 namespace engine {
 
 // What the engine knows about a component type: its name in content and logs, how to make
-// one, its execution order and which per-frame callbacks it overrides.
+// one, its execution order and which per-frame and physics callbacks it overrides.
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::unique_ptr<Component> (*create)() = nullptr;
     int executionOrder = 0;
-    uint8_t callbacks = 0;
+    uint16_t callbacks = 0;
 };
 
 class ComponentTypes {
@@ -32,15 +32,31 @@ public:
 namespace detail {
 std::string ShortTypeName(const std::type_info& info);
 
+// A type that does not override a callback names it with Component's own signature. One that
+// overrides it out of reach (private or protected) cannot be told apart from outside, so it
+// counts as overriding: calling an empty handler costs a call, missing a real one loses it.
+#define CHAINFALL_CALLBACK_BIT(method, bit)                                                 \
+    if constexpr (!requires { &T::method; })                                                \
+        bits |= bit;                                                                        \
+    else if constexpr (!std::is_same_v<decltype(&T::method), decltype(&Component::method)>) \
+        bits |= bit;
+
 template <typename T>
-uint8_t CallbacksOf() {
-    uint8_t bits = 0;
-    // A type that does not override a callback names it with Component's own signature.
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kCallsUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kCallsFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kCallsLateUpdate;
+uint16_t CallbacksOf() {
+    uint16_t bits = 0;
+    CHAINFALL_CALLBACK_BIT(Update, kCallsUpdate)
+    CHAINFALL_CALLBACK_BIT(FixedUpdate, kCallsFixedUpdate)
+    CHAINFALL_CALLBACK_BIT(LateUpdate, kCallsLateUpdate)
+    CHAINFALL_CALLBACK_BIT(OnCollisionEnter2D, kCallsCollisionEnter2D)
+    CHAINFALL_CALLBACK_BIT(OnCollisionStay2D, kCallsCollisionStay2D)
+    CHAINFALL_CALLBACK_BIT(OnCollisionExit2D, kCallsCollisionExit2D)
+    CHAINFALL_CALLBACK_BIT(OnTriggerEnter2D, kCallsTriggerEnter2D)
+    CHAINFALL_CALLBACK_BIT(OnTriggerStay2D, kCallsTriggerStay2D)
+    CHAINFALL_CALLBACK_BIT(OnTriggerExit2D, kCallsTriggerExit2D)
     return bits;
 }
+
+#undef CHAINFALL_CALLBACK_BIT
 
 template <typename T>
 int ExecutionOrderOf() {

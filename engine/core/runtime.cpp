@@ -27,7 +27,7 @@ void ForEachInTree(GameObject* root, F&& f) {
 
 struct CallbackBit {
     CallbackPhase phase;
-    uint8_t bit;
+    uint16_t bit;
 };
 constexpr CallbackBit kCallbackBits[] = {
     {CallbackPhase::Update, kCallsUpdate},
@@ -245,6 +245,10 @@ void Runtime::RunFixedSteps(float scaledDelta) {
         t.inFixedStep = false;
     }
     if (steps == Time::kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
+}
+
+double Runtime::fixedStepFraction() const {
+    return std::clamp(fixedAccumulator_ / static_cast<double>(Time::kFixedDeltaTime), 0.0, 1.0);
 }
 
 // --- timed calls --------------------------------------------------------------------------

@@ -36,6 +36,9 @@ public:
 
     // One frame with the given unscaled delta in seconds.
     void Frame(float unscaledDelta);
+    // How far the frame's scaled time has run past the last fixed step, in steps (0..1): what
+    // the fixed clock has yet to step. Drawing blends body poses by it.
+    double fixedStepFraction() const;
 
     // Systems join the frame only by being added (each library's Install call does it); adding
     // one already added does nothing. They run in systemOrder() at each frame point.

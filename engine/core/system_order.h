@@ -9,7 +9,8 @@ namespace engine::system_order {
 //   step 1  frame begin   input, then service reports, then audio clocks, then canvas sizes
 //   step 3  fixed step    physics
 //   step 6  animation     animators and tweens, then UI colour fades, then particles
-//   step 9  render        UI layout and canvas registration, then drawing
+//   step 9  render        bodies' drawn poses, then UI layout and canvas registration, then
+//                         drawing, then the bodies' step poses back
 //   step 10 end of frame  screen captures, then the settings save
 //
 // Input comes first: everything else that runs in the frame, service reports included, reads
@@ -22,6 +23,7 @@ inline constexpr int kAnimation = 10;
 inline constexpr int kAudioClock = 20;
 inline constexpr int kUi = 50;
 inline constexpr int kRender = 100;
+inline constexpr int kBodyStepPoses = 110;
 inline constexpr int kSettingsSave = 1000;
 
 }  // namespace engine::system_order

@@ -44,6 +44,7 @@ Collider2D::~Collider2D() {
 // --- joining and leaving --------------------------------------------------------------------
 
 void Collider2D::EngineEnable() {
+    PhysicsWorld::Get().UseStepPoses();
     engineEnabled_ = true;
     everJoined_ = true;
     if (!registered_) {
@@ -55,6 +56,7 @@ void Collider2D::EngineEnable() {
 }
 
 void Collider2D::EngineDisable() {
+    PhysicsWorld::Get().UseStepPoses();
     Unbuild(Leave::Notify);
     DetachFromBody();
     if (registered_) PhysicsWorld::Get().Unregister(this);
@@ -175,6 +177,7 @@ void Collider2D::Rebuild() {
 
 void Collider2D::SyncFromScene() {
     if (!engineEnabled_) return;
+    PhysicsWorld::Get().UseStepPoses();
     uint32_t version = transform()->changeVersion();
     if (version != seenVersion_ && NearestBody() != attachedBody_) {
         // Moved under another body (or out from under one): it belongs to that one now.

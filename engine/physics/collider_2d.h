@@ -92,14 +92,16 @@ private:
     friend class Rigidbody2D;
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class BodyInterpolation;
 
-    // Whether an object has components that could handle physics callbacks (anything but its
-    // transform and the physics components), remembered until its component list changes.
+    // Which of an object's components handle physics callbacks, and which callbacks any of
+    // them handles, remembered until its component list changes.
     struct ListenerCache {
         const GameObject* object = nullptr;
         size_t count = 0;
         uint64_t last = 0;
-        uint64_t mask = 0;  // bit i: component i may listen (the 64th and later always may)
+        uint64_t mask = 0;   // bit i: component i handles one (bit 63: look at the 64th and later)
+        uint16_t kinds = 0;  // CallbackBits handled by any of them
     };
 
     // Keep: the collider is rebuilt or moved to another body, so touching contacts carry on.

@@ -9,7 +9,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/buoyancy_effector_2d.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_math.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -33,30 +32,43 @@ bool Awake(const Collider2D* c) {
 
 // --- who listens ----------------------------------------------------------------------------
 
-uint64_t ContactTracker::Listeners(const GameObject* object, Collider2D::ListenerCache& cache) {
+const Collider2D::ListenerCache& ContactTracker::Listeners(const GameObject* object, Collider2D::ListenerCache& cache) {
     const auto& components = object->components();
     // Any added component lands at the end with a new sequence, so (count, last) changes
     // whenever the list does.
     uint64_t last = components.empty() ? 0 : components.back()->sequence();
-    if (cache.object == object && cache.count == components.size() && cache.last == last) return cache.mask;
+    if (cache.object == object && cache.count == components.size() && cache.last == last) return cache;
     cache.object = object;
     cache.count = components.size();
     cache.last = last;
     cache.mask = 0;
+    cache.kinds = 0;
     for (size_t i = 0; i < components.size(); ++i) {
-        const Component* c = components[i].get();
-        bool inert = dynamic_cast<const Transform*>(c) || dynamic_cast<const Collider2D*>(c) ||
-                     dynamic_cast<const Rigidbody2D*>(c) || dynamic_cast<const BuoyancyEffector2D*>(c);
-        if (!inert || i >= 63) cache.mask |= uint64_t{1} << std::min<size_t>(i, 63);
+        const uint16_t handled = components[i]->callbacks() & kCallsPhysics2D;
+        if (!handled) continue;
+        cache.mask |= uint64_t{1} << std::min<size_t>(i, 63);
+        cache.kinds |= handled;
     }
-    return cache.mask;
+    return cache;
 }
 
-bool ContactTracker::Wants(const Collider2D* c) {
+uint16_t ContactTracker::BitOf(Kind kind, bool trigger) {
+    switch (kind) {
+        case Kind::Enter:
+            return trigger ? kCallsTriggerEnter2D : kCallsCollisionEnter2D;
+        case Kind::Stay:
+            return trigger ? kCallsTriggerStay2D : kCallsCollisionStay2D;
+        case Kind::Exit:
+            break;
+    }
+    return trigger ? kCallsTriggerExit2D : kCallsCollisionExit2D;
+}
+
+bool ContactTracker::Wants(const Collider2D* c, uint16_t bit) {
     const GameObject* own = c->gameObject();
-    if (Listeners(own, c->ownListeners_)) return true;
+    if (Listeners(own, c->ownListeners_).kinds & bit) return true;
     const Rigidbody2D* rb = c->attachedRigidbody();
-    return rb && rb->gameObject() != own && Listeners(rb->gameObject(), c->bodyListeners_);
+    return rb && rb->gameObject() != own && (Listeners(rb->gameObject(), c->bodyListeners_).kinds & bit);
 }
 
 // --- pairs ----------------------------------------------------------------------------------
@@ -197,6 +209,12 @@ void ContactTracker::QueueEvent(Kind kind, const Pair& p, bool wantedA, bool wan
     events_.push_back(e);
 }
 
+void ContactTracker::QueueIfWanted(Kind kind, const Pair& p, bool withPoints) {
+    const uint16_t bit = BitOf(kind, p.trigger);
+    bool wa = Wants(p.a, bit), wb = Wants(p.b, bit);
+    if (wa || wb) QueueEvent(kind, p, wa, wb, withPoints);
+}
+
 void ContactTracker::CollectStepEvents() {
     if (!delivering_ && next_ >= events_.size()) {
         events_.clear();
@@ -208,27 +226,22 @@ void ContactTracker::CollectStepEvents() {
     for (const IndexEntry& entry : index_) {
         const Pair& p = pool_[entry.slot];
         if (p.touching != 0 || p.began || !p.announced) continue;
-        bool wa = Wants(p.a), wb = Wants(p.b);
-        if (wa || wb) QueueEvent(Kind::Exit, p, wa, wb, false);
+        QueueIfWanted(Kind::Exit, p, false);
     }
     size_t write = 0;
     for (size_t i = 0; i < index_.size(); ++i) {
         IndexEntry entry = index_[i];
         Pair& p = pool_[entry.slot];
         if (p.began) {
-            bool wa = Wants(p.a), wb = Wants(p.b);
-            if (wa || wb) {
-                QueueEvent(Kind::Enter, p, wa, wb, true);
-                // Began and ended within the step (a fast bounce): its exit follows its enter.
-                if (p.touching == 0) QueueEvent(Kind::Exit, p, wa, wb, false);
-            }
+            QueueIfWanted(Kind::Enter, p, true);
+            // Began and ended within the step (a fast bounce): its exit follows its enter.
+            if (p.touching == 0) QueueIfWanted(Kind::Exit, p, false);
             p.began = false;
             p.announced = true;
         } else if (p.touching > 0 && (Awake(p.a) || Awake(p.b))) {
             // Two sleeping sides (or a sleeper on static ground) are left alone, as a settled
             // pile should cost nothing.
-            bool wa = Wants(p.a), wb = Wants(p.b);
-            if (wa || wb) QueueEvent(Kind::Stay, p, wa, wb, true);
+            QueueIfWanted(Kind::Stay, p, true);
         }
         if (p.touching == 0) {
             FreeSlot(entry.slot);
@@ -241,7 +254,7 @@ void ContactTracker::CollectStepEvents() {
 
 void ContactTracker::ColliderLeaving(Collider2D* collider, bool notify) {
     size_t write = 0;
-    bool queued = false;
+    const size_t queuedBefore = events_.size();
     for (size_t i = 0; i < index_.size(); ++i) {
         IndexEntry entry = index_[i];
         Pair& p = pool_[entry.slot];
@@ -249,17 +262,11 @@ void ContactTracker::ColliderLeaving(Collider2D* collider, bool notify) {
             index_[write++] = entry;
             continue;
         }
-        if (notify && p.announced) {
-            bool wa = Wants(p.a), wb = Wants(p.b);
-            if (wa || wb) {
-                QueueEvent(Kind::Exit, p, wa, wb, false);
-                queued = true;
-            }
-        }
+        if (notify && p.announced) QueueIfWanted(Kind::Exit, p, false);
         FreeSlot(entry.slot);
     }
     index_.resize(write);
-    if (queued) Deliver();
+    if (events_.size() != queuedBefore) Deliver();
 }
 
 void ContactTracker::Forget(const Collider2D* collider) {
@@ -304,14 +311,18 @@ void ContactTracker::Send(const Event& e, bool sideA) {
         objects[1] = rb->gameObject();
 
     // Handlers may add or remove components: call a list taken first, skipping what went.
+    const uint16_t bit = BitOf(e.kind, e.trigger);
     receivers_.clear();
     for (int side = 0; side < 2; ++side) {
         GameObject* object = objects[side];
         if (!object || object->retired()) continue;
-        uint64_t mask = Listeners(object, *caches[side]);
+        const uint64_t mask = Listeners(object, *caches[side]).mask;
         const auto& components = object->components();
-        for (size_t i = 0; i < components.size(); ++i)
-            if ((mask >> std::min<size_t>(i, 63)) & 1u) receivers_.push_back(components[i].get());
+        for (size_t i = 0; i < components.size(); ++i) {
+            if (!((mask >> std::min<size_t>(i, 63)) & 1u)) continue;
+            Component* c = components[i].get();
+            if (c->callbacks() & bit) receivers_.push_back(c);
+        }
     }
     if (receivers_.empty()) return;
 
@@ -337,6 +348,7 @@ void ContactTracker::Send(const Event& e, bool sideA) {
     for (size_t i = 0; i < receivers_.size(); ++i) {
         Component* c = receivers_[i];
         if (c->retired()) continue;
+        ++handlerCalls_;
         if (e.trigger) {
             switch (e.kind) {
                 case Kind::Enter:

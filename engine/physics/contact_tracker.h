@@ -50,6 +50,8 @@ public:
     }
     size_t pairCount() const { return index_.size(); }
     bool delivering() const { return delivering_; }
+    // Handler calls made so far: every one reached a component that handles it.
+    uint64_t handlerCalls() const { return handlerCalls_; }
 
 private:
     static constexpr int kStoredContacts = 4;
@@ -74,7 +76,7 @@ private:
     struct Event {
         Kind kind;
         bool trigger;
-        bool wantedA;  // either side's objects have a component that may listen
+        bool wantedA;  // that side's objects have a component handling this callback
         bool wantedB;
         Collider2D* a;
         Collider2D* b;
@@ -83,10 +85,15 @@ private:
         uint32_t pointCount;
     };
 
-    // Callbacks nobody could handle are not queued: a pile of plain items costs no calls.
-    // Which of the object's components may listen, as ListenerCache::mask.
-    static uint64_t Listeners(const GameObject* object, Collider2D::ListenerCache& cache);
-    static bool Wants(const Collider2D* collider);
+    // Callbacks nobody handles are not queued: a pile of items that only listen for landings
+    // costs nothing while it rests. The cache of the object's listeners, brought up to date.
+    static const Collider2D::ListenerCache& Listeners(const GameObject* object, Collider2D::ListenerCache& cache);
+    // The CallbackBits of a callback.
+    static uint16_t BitOf(Kind kind, bool trigger);
+    // Whether a component of the collider's object, or of its body's object, handles `bit`.
+    static bool Wants(const Collider2D* collider, uint16_t bit);
+    // Queues the event when either side handles it.
+    void QueueIfWanted(Kind kind, const Pair& p, bool withPoints);
 
     Pair* Find(const Collider2D* a, const Collider2D* b, bool trigger);
     const Pair* Find(const Collider2D* a, const Collider2D* b, bool trigger) const;
@@ -104,6 +111,7 @@ private:
     std::vector<Component*> receivers_;
     Collision2D collision_;
     size_t next_ = 0;
+    uint64_t handlerCalls_ = 0;
     bool delivering_ = false;
 };
 

@@ -18,6 +18,12 @@ enum class CollisionDetectionMode2D : uint8_t { Discrete, Continuous };
 
 enum class RigidbodySleepMode2D : uint8_t { NeverSleep, StartAwake, StartAsleep };
 
+// How a body's object is drawn in frames that fall between fixed steps. None: at the last
+// step's pose. Interpolate: on the way from the step before to the last one, by how far the
+// frame is past it (smooth, a step behind). Extrapolate: the last step's pose carried on by
+// the body's velocity (on time, but it may overshoot a contact). Only drawing sees these poses.
+enum class RigidbodyInterpolation2D : uint8_t { None, Interpolate, Extrapolate };
+
 // Bit flags; combine with | and test with HasConstraint.
 enum class RigidbodyConstraints2D : uint8_t {
     None = 0,

@@ -49,7 +49,10 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-void PhysicsWorld::Install() { Runtime::Get().AddSystem(&Get()); }
+void PhysicsWorld::Install() {
+    Runtime::Get().AddSystem(&Get());
+    Runtime::Get().AddSystem(&Get().interpolation_);
+}
 
 int PhysicsWorld::systemOrder() const { return system_order::kPhysics; }
 
@@ -172,10 +175,21 @@ void PhysicsWorld::Refilter() {
 
 // Registration order is the order of every sync loop, so it is part of what makes a run
 // repeatable; removal keeps the order of the rest.
-void PhysicsWorld::Register(Rigidbody2D* body) { bodies_.push_back(body); }
-void PhysicsWorld::Unregister(Rigidbody2D* body) { std::erase(bodies_, body); }
-void PhysicsWorld::Register(Collider2D* collider) { colliders_.push_back(collider); }
+// The interpolation keeps pointers into these lists while a frame is drawn: it lets go first.
+void PhysicsWorld::Register(Rigidbody2D* body) {
+    UseStepPoses();
+    bodies_.push_back(body);
+}
+void PhysicsWorld::Unregister(Rigidbody2D* body) {
+    UseStepPoses();
+    std::erase(bodies_, body);
+}
+void PhysicsWorld::Register(Collider2D* collider) {
+    UseStepPoses();
+    colliders_.push_back(collider);
+}
 void PhysicsWorld::Unregister(Collider2D* collider) {
+    UseStepPoses();
     std::erase(colliders_, collider);
     std::erase_if(ignoredPairs_,
                   [&](const IgnoredPair& p) { return p.lo == collider->sequence() || p.hi == collider->sequence(); });
@@ -186,16 +200,26 @@ void PhysicsWorld::Unregister(BuoyancyEffector2D* effector) { std::erase(effecto
 // --- the step -------------------------------------------------------------------------------
 
 void PhysicsWorld::OnReset() {
+    fixedStepWorldStep_ = 0;
     ResetSettings();
     if (worldUsed_ && world_->GetBodyCount() == 0) MakeWorld();
 }
 
 void PhysicsWorld::OnFixedStep() {
-    if (autoSimulation_) Simulate(Time::kFixedDeltaTime);
+    fixedStepWorldStep_ = autoSimulation_ && Simulate(Time::kFixedDeltaTime) ? stepCount_ : 0;
+}
+
+void PhysicsWorld::OnRender() {
+    // Drawn poses lie between the last two steps of the fixed clock; with the simulation off
+    // (or a step made by hand since) there is nothing to blend.
+    if (fixedStepWorldStep_ == 0 || fixedStepWorldStep_ != stepCount_) return;
+    if (!Runtime::Get().HasSystem(&interpolation_)) return;
+    interpolation_.Show(bodies_, colliders_, stepCount_, static_cast<float>(Runtime::Get().fixedStepFraction()));
 }
 
 void PhysicsWorld::SyncTransforms() {
     if (stepping_) return;
+    UseStepPoses();
     // Bodies first: a collider's shape is measured from its body's pose.
     for (Rigidbody2D* body : bodies_) body->SyncFromScene();
     for (Collider2D* collider : colliders_) collider->SyncFromScene();
@@ -207,13 +231,16 @@ bool PhysicsWorld::Simulate(float dt) {
         return false;
     }
     if (!(dt > 0.0f) || !std::isfinite(dt)) return false;
+    UseStepPoses();
     stepping_ = true;
+    ++stepCount_;
 
     // 1. The scene into Box2D: changed fields, transforms moved by code; scripted moves
     //    become velocities for this step only.
     for (Rigidbody2D* body : bodies_) {
         body->SyncFromScene();
         body->BeforeStep(dt);
+        if (body->interpolation != RigidbodyInterpolation2D::None) body->NoteStepStart(stepCount_);
     }
     for (Collider2D* collider : colliders_) collider->SyncFromScene();
 
@@ -240,6 +267,7 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody2D* body : bodies_) {
         if (!body->box2dBody()) continue;
         body->AfterStep();
+        if (body->interpolation != RigidbodyInterpolation2D::None) body->NoteStepEnd(stepCount_);
         if (body->transform()->parent()) {
             nestedBodies_.push_back(body);
             continue;

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/vector2.h"
+#include "engine/physics/body_interpolation.h"
 #include "engine/physics/contact_tracker.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ public:
     static constexpr int kPositionIterations = 3;
 
     static PhysicsWorld& Get();
-    // Joins the frame loop; later calls do nothing.
+    // Joins the frame loop (with the body interpolation); later calls do nothing.
     static void Install();
 
     b2World& world() { return *world_; }
@@ -72,10 +73,15 @@ public:
 
     ContactTracker& contacts() { return contacts_; }
     const ContactTracker& contacts() const { return contacts_; }
+    // Anything that reads transforms into physics calls this first: while a frame is drawn,
+    // interpolating bodies' transforms hold their drawn poses.
+    void UseStepPoses() { interpolation_.Restore(); }
 
     // EngineSystem: one step per fixed step while automatic simulation is on.
     int systemOrder() const override;
     void OnFixedStep() override;
+    // Interpolating bodies show their drawn poses for the frame about to be drawn.
+    void OnRender() override;
     // The world was cleared (between tests): settings back to their defaults and, with every
     // body gone, a fresh Box2D world.
     void OnReset() override;
@@ -108,6 +114,9 @@ private:
     std::vector<BuoyancyEffector2D*> effectors_;
     std::vector<Rigidbody2D*> nestedBodies_;  // scratch for write-back
     ContactTracker contacts_;
+    BodyInterpolation interpolation_;
+    uint64_t stepCount_ = 0;           // world steps taken
+    uint64_t fixedStepWorldStep_ = 0;  // the world step the latest fixed step took; 0: none
     bool stepping_ = false;
 };
 

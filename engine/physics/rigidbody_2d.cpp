@@ -53,6 +53,7 @@ Rigidbody2D::~Rigidbody2D() {
 // --- joining and leaving --------------------------------------------------------------------
 
 void Rigidbody2D::EngineEnable() {
+    PhysicsWorld::Get().UseStepPoses();
     engineEnabled_ = true;
     PhysicsWorld::Get().Register(this);
     registered_ = true;
@@ -61,6 +62,7 @@ void Rigidbody2D::EngineEnable() {
 }
 
 void Rigidbody2D::EngineDisable() {
+    PhysicsWorld::Get().UseStepPoses();
     // Colliders that stay active become static (or join a body further up); the others leave.
     std::vector<Collider2D*> released = std::move(colliders_);
     colliders_.clear();
@@ -149,6 +151,7 @@ void Rigidbody2D::LeaveWorld() {
 
 void Rigidbody2D::SyncFromScene() {
     if (!engineEnabled_) return;
+    PhysicsWorld::Get().UseStepPoses();
     if (simulated != (body_ != nullptr)) {
         if (simulated)
             EnterWorld();
@@ -470,6 +473,21 @@ bool Rigidbody2D::WriteBack(bool force) {
     float z = t->parent() ? t->position().z : t->localPosition().z;
     t->SetPositionAndRotation(Vector3(p.x, p.y, z), physics_math::ZRotation(body_->GetTransform().q));
     return true;
+}
+
+void Rigidbody2D::NoteStepStart(uint64_t step) {
+    if (!body_) return;
+    stepPoses_.from = body_->GetPosition();
+    stepPoses_.fromAngle = body_->GetAngle();
+    stepPoses_.step = step;
+    stepPoses_.ended = false;
+}
+
+void Rigidbody2D::NoteStepEnd(uint64_t step) {
+    if (!body_ || stepPoses_.step != step) return;
+    stepPoses_.to = body_->GetPosition();
+    stepPoses_.toAngle = body_->GetAngle();
+    stepPoses_.ended = true;
 }
 
 void Rigidbody2D::NoteWrittenPose() {

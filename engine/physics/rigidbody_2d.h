@@ -1,6 +1,7 @@
 #pragma once
 #include <box2d/b2_math.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,11 @@ class Collider2D;
 // `simulated` is on; out of the world it has no contacts, no query hits, and zero velocity.
 // After each step the body's pose is written to the transform (in the parent's local space
 // for child objects); a transform moved by code teleports the body before the next step.
+// With `interpolation` set, frames drawn between steps show the object at a blended pose
+// (BodyInterpolation); game code still reads the step's pose from the transform.
 //
 // authored: bodyType, simulated, useAutoMass, mass, drag, angularDrag, gravityScale,
-//           collisionDetectionMode, sleepMode, constraints, sharedMaterial
+//           collisionDetectionMode, sleepMode, constraints, interpolation, sharedMaterial
 //
 // Changing a field: the setters apply it at once; a plain field write is noticed before the
 // next step (or query).
@@ -39,6 +42,7 @@ public:
     CollisionDetectionMode2D collisionDetectionMode = CollisionDetectionMode2D::Discrete;
     RigidbodySleepMode2D sleepMode = RigidbodySleepMode2D::StartAwake;
     RigidbodyConstraints2D constraints = RigidbodyConstraints2D::None;
+    RigidbodyInterpolation2D interpolation = RigidbodyInterpolation2D::None;  // read when drawing
     std::shared_ptr<PhysicsMaterial2D> sharedMaterial;  // for its colliders that have none
 
     Rigidbody2D() = default;
@@ -56,6 +60,7 @@ public:
     void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
     void SetSleepMode(RigidbodySleepMode2D mode);
     void SetConstraints(RigidbodyConstraints2D value);
+    void SetInterpolation(RigidbodyInterpolation2D mode) { interpolation = mode; }
     void SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material);
 
     // --- state ---
@@ -114,6 +119,7 @@ protected:
 private:
     friend class Collider2D;
     friend class PhysicsWorld;
+    friend class BodyInterpolation;
 
     struct Applied {
         RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
@@ -141,6 +147,9 @@ private:
     // After the step: transform follows the body; returns whether it moved.
     bool WriteBack(bool force);
     void NoteWrittenPose();
+    // The body's pose before and after world step `step`, kept for drawing between steps.
+    void NoteStepStart(uint64_t step);
+    void NoteStepEnd(uint64_t step);
 
     b2Body* body_ = nullptr;
     std::vector<Collider2D*> colliders_;
@@ -157,6 +166,16 @@ private:
     b2Vec2 savedVelocity_{0.0f, 0.0f};
     float savedAngularVelocity_ = 0.0f;
     b2Vec2 frozenPosition_{0.0f, 0.0f};
+    // The poses around the last step an interpolating body took part in.
+    struct StepPoses {
+        b2Vec2 from{0.0f, 0.0f};
+        b2Vec2 to{0.0f, 0.0f};
+        float fromAngle = 0.0f;
+        float toAngle = 0.0f;
+        uint64_t step = 0;   // the world step they belong to; 0: none yet
+        bool ended = false;  // `to` was taken after that step
+    };
+    StepPoses stepPoses_;
     bool engineEnabled_ = false;
     bool registered_ = false;
 };

@@ -43,6 +43,47 @@ private:
     }
 };
 
+// Handlers of one callback each, recorded as "<object>/<label>.<callback>(<other>)".
+class OneHandler : public Behaviour {
+public:
+    std::string label;
+    std::function<void(GameObject* other)> onCall;
+
+protected:
+    void Note(const char* what, GameObject* other) {
+        Calls().push_back(gameObject()->name() + "/" + label + "." + what + "(" + other->name() + ")");
+        if (onCall) onCall(other);
+    }
+};
+struct LandsOn : OneHandler {
+    void OnCollisionEnter2D(Collision2D& c) override { Note("CollisionEnter", c.gameObject()); }
+};
+struct RestsOn : OneHandler {
+    void OnCollisionStay2D(Collision2D& c) override { Note("CollisionStay", c.gameObject()); }
+};
+struct LeavesOff : OneHandler {
+    void OnCollisionExit2D(Collision2D& c) override { Note("CollisionExit", c.gameObject()); }
+};
+struct Enters : OneHandler {
+    void OnTriggerEnter2D(Collider2D* other) override { Note("TriggerEnter", other->gameObject()); }
+};
+struct StaysIn : OneHandler {
+    void OnTriggerStay2D(Collider2D* other) override { Note("TriggerStay", other->gameObject()); }
+};
+struct Exits : OneHandler {
+    void OnTriggerExit2D(Collider2D* other) override { Note("TriggerExit", other->gameObject()); }
+};
+struct HandlesNothing : Behaviour {
+    void Update() override {}
+};
+
+template <typename T>
+T* AddHandler(GameObject* go, const char* label) {
+    T* handler = go->AddComponent<T>();
+    handler->label = label;
+    return handler;
+}
+
 class ContactTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -303,6 +344,163 @@ TEST_F(ContactTest, ContactOrderIsTheSameOnEveryRun) {
     Calls_ first = run();
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(run(), first);
+}
+
+// Every handler call the tracker makes shows up in Calls() here, so equal counts mean no
+// component was called for a callback it does not handle.
+TEST_F(ContactTest, EachCallbackReachesExactlyTheComponentsThatHandleItDisabledOnesToo) {
+    struct Case {
+        bool trigger;
+        float ballHeight;
+        Calls_ entersAndExits;
+        const char* stay;
+    };
+    const Case cases[] = {
+        {false,
+         1.2f,
+         {"Zone/lands.CollisionEnter(Ball)", "Zone/lands-disabled.CollisionEnter(Ball)",
+          "Zone/leaves.CollisionExit(Ball)"},
+         "Zone/rests.CollisionStay(Ball)"},
+        {true,
+         0.6f,
+         {"Zone/enters.TriggerEnter(Ball)", "Zone/enters-disabled.TriggerEnter(Ball)", "Zone/exits.TriggerExit(Ball)"},
+         "Zone/stays.TriggerStay(Ball)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger ? "trigger" : "collision");
+        Runtime::Get().Reset();
+        Calls().clear();
+        const uint64_t callsBefore = PhysicsWorld::Get().contacts().handlerCalls();
+        GameObject* zone = StaticBox("Zone", {0, 0}, {10, 1});
+        zone->GetComponent<Collider2D>()->SetIsTrigger(c.trigger);
+        zone->AddComponent<HandlesNothing>();
+        AddHandler<LandsOn>(zone, "lands");
+        AddHandler<RestsOn>(zone, "rests");
+        AddHandler<LeavesOff>(zone, "leaves");
+        AddHandler<Enters>(zone, "enters");
+        AddHandler<StaysIn>(zone, "stays");
+        AddHandler<Exits>(zone, "exits");
+        AddHandler<LandsOn>(zone, "lands-disabled")->SetEnabled(false);
+        AddHandler<Enters>(zone, "enters-disabled")->SetEnabled(false);
+        GameObject* ball = Ball("Ball", {0, c.ballHeight});
+        auto* rb = ball->GetComponent<Rigidbody2D>();
+        rb->SetGravityScale(c.trigger ? 0.0f : 1.0f);
+        rb->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
+        Steps(20);
+        ball->transform()->SetPosition({0, 6, 0});
+        Steps(2);
+
+        EXPECT_EQ(EntersAndExits(), c.entersAndExits);
+        EXPECT_GT(CountOf(c.stay), 5) << "a stay every step while touching";
+        EXPECT_EQ(PhysicsWorld::Get().contacts().handlerCalls() - callsBefore, Calls().size())
+            << "no call went to a component that does not handle it";
+    }
+}
+
+TEST_F(ContactTest, ContactsThatNobodyHandlesCostNoCalls) {
+    GameObject* floor = StaticBox("Floor", {0, 0}, {10, 1});
+    floor->AddComponent<HandlesNothing>();
+    GameObject* ball = Ball("Ball", {0, 1.2f});
+    ball->AddComponent<HandlesNothing>();
+    // Handles the trigger callbacks only: the solid floor's contact is none of its business.
+    AddHandler<Enters>(ball, "enters");
+    const uint64_t before = PhysicsWorld::Get().contacts().handlerCalls();
+    Steps(30);
+    EXPECT_TRUE(ball->GetComponent<Collider2D>()->IsTouching(floor->GetComponent<Collider2D>()));
+    EXPECT_EQ(PhysicsWorld::Get().contacts().handlerCalls(), before);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(ContactTest, TheEnginesOwnPhysicsComponentsHandleNoPhysicsCallbacks) {
+    const ComponentType* types[] = {&ComponentTypeOf<Rigidbody2D>(), &ComponentTypeOf<CircleCollider2D>(),
+                                    &ComponentTypeOf<BoxCollider2D>(), &ComponentTypeOf<EdgeCollider2D>(),
+                                    &ComponentTypeOf<Transform>()};
+    for (const ComponentType* type : types) {
+        SCOPED_TRACE(type->name);
+        EXPECT_EQ(type->callbacks & kCallsPhysics2D, 0);
+    }
+}
+
+// Within a step: exits before enters; the side created first before the other; on each side
+// the collider's own object before the object owning its body; components in their order.
+TEST_F(ContactTest, CallbacksArriveInTheDocumentedOrder) {
+    GameObject* floor = StaticBox("Floor", {0, 0}, {10, 1});
+    AddHandler<LeavesOff>(floor, "leaves");
+    AddHandler<LandsOn>(floor, "lands");
+    GameObject* item = GameObject::Create("Item");
+    item->transform()->SetPosition({0, 1.6f, 0});
+    item->AddComponent<Rigidbody2D>()->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
+    AddHandler<LeavesOff>(item, "leaves");
+    AddHandler<LandsOn>(item, "lands");
+    GameObject* part = GameObject::Create("Part");
+    part->transform()->SetParent(item->transform(), false);
+    part->AddComponent<CircleCollider2D>();
+    AddHandler<LandsOn>(part, "lands");
+    AddHandler<LeavesOff>(part, "leaves");
+    Steps(40);
+    EXPECT_EQ(Calls(), (Calls_{"Floor/lands.CollisionEnter(Part)", "Part/lands.CollisionEnter(Floor)",
+                               "Item/lands.CollisionEnter(Floor)"}));
+
+    // One step ends the floor contact and starts a wall contact: the exit comes first.
+    Calls().clear();
+    GameObject* wall = StaticBox("Wall", {30, 0}, {1, 10});
+    AddHandler<LandsOn>(wall, "lands");
+    item->transform()->SetPosition({29.0f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Calls(), (Calls_{"Floor/leaves.CollisionExit(Part)", "Part/leaves.CollisionExit(Floor)",
+                               "Item/leaves.CollisionExit(Floor)", "Part/lands.CollisionEnter(Wall)",
+                               "Item/lands.CollisionEnter(Wall)", "Wall/lands.CollisionEnter(Part)"}));
+}
+
+struct MidDeliveryCase {
+    const char* how;
+    // Called by the ball's landing handler with the crate and the ball's second listener.
+    std::function<void(GameObject* crate, Component* laterListener)> act;
+    bool crateGoes;
+    Calls_ expected;
+};
+
+TEST_F(ContactTest, AHandlerThatRemovesTheOtherSideOrALaterListenerMidDeliveryIsSafe) {
+    const MidDeliveryCase cases[] = {
+        {"DestroyImmediate of the other object",
+         [](GameObject* crate, Component*) { DestroyImmediate(crate); },
+         true,
+         {"Ball/first.CollisionEnter(Crate)", "Ball/second.CollisionEnter(Crate)", "Ball/leaves.CollisionExit(Crate)"}},
+        {"Destroy of the other object",
+         [](GameObject* crate, Component*) { Destroy(crate); },
+         true,
+         {"Ball/first.CollisionEnter(Crate)", "Ball/second.CollisionEnter(Crate)", "Crate/lands.CollisionEnter(Ball)",
+          "Ball/leaves.CollisionExit(Crate)", "Crate/leaves.CollisionExit(Ball)"}},
+        {"the other object deactivated",
+         [](GameObject* crate, Component*) { crate->SetActive(false); },
+         true,
+         // The exits its leaving queues come after the enters already on their way.
+         {"Ball/first.CollisionEnter(Crate)", "Ball/second.CollisionEnter(Crate)", "Crate/lands.CollisionEnter(Ball)",
+          "Ball/leaves.CollisionExit(Crate)", "Crate/leaves.CollisionExit(Ball)"}},
+        {"DestroyImmediate of a later listener",
+         [](GameObject*, Component* later) { DestroyImmediate(later); },
+         false,
+         {"Ball/first.CollisionEnter(Crate)", "Crate/lands.CollisionEnter(Ball)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Runtime::Get().Reset();
+        Calls().clear();
+        GameObject* ball = Ball("Ball", {0, 2});
+        GameObject* crate = StaticBox("Crate", {0, 0}, {2, 1});
+        AddHandler<LandsOn>(crate, "lands");
+        AddHandler<LeavesOff>(crate, "leaves");
+        auto* first = AddHandler<LandsOn>(ball, "first");
+        auto* second = AddHandler<LandsOn>(ball, "second");
+        AddHandler<LeavesOff>(ball, "leaves");
+        first->onCall = [&](GameObject* other) { c.act(other, second); };
+        Steps(60);
+        EXPECT_EQ(Calls(), c.expected);
+        if (c.crateGoes)
+            EXPECT_LT(Position(ball).y, 0.0f) << "the ball falls on once the crate is gone";
+        else
+            EXPECT_NEAR(Position(ball).y, 1.0f, 0.05f) << "the ball rests on the crate";
+    }
 }
 
 }  // namespace
