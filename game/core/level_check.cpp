@@ -74,6 +74,11 @@ private:
             Fail("outline", fmt::format("an outline needs at least three points, this one has {}", outline.size()));
             return false;
         }
+        if (outline.size() > OutlineLimits::kMaxPoints) {
+            Fail("outline", fmt::format("the outline has {} points, more than the {} a level outline may have",
+                                        outline.size(), OutlineLimits::kMaxPoints));
+            return false;
+        }
         ring_ = outline;
         if (!(ring_.front() == ring_.back())) ring_.push_back(ring_.front());
         const auto problems = FindOutlineProblems(ring_, engine::Matrix4x4::identity());

@@ -15,8 +15,10 @@ namespace game {
 // the content checker checks the shipped ones with the same rules.
 struct LevelLimits {
     // Items placed by hand; the generators add the rest during play. Each one is a body in the
-    // physics world from the first frame, so this many still starts at once.
-    static constexpr size_t kMaxPlacedItems = 1024;
+    // physics world, and items placed on top of each other all push at each other once the
+    // level starts: this many in one heap still plays on, four times as many would take
+    // seconds a frame.
+    static constexpr size_t kMaxPlacedItems = 256;
 };
 
 // The number of colours an ordinary item can show: the length of the Sprites list of the

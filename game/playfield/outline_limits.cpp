@@ -46,8 +46,9 @@ std::vector<OutlineProblem> FindOutlineProblems(std::span<const Vector2> points,
     std::vector<OutlineProblem> problems;
     auto fail = [&](std::optional<size_t> point, std::string reason) { problems.push_back({point, std::move(reason)}); };
 
-    if (points.size() > OutlineLimits::kMaxPoints) {
-        fail(std::nullopt, fmt::format("the outline has {} points, more than the {} a level outline may have",
+    // The closing repeat of the first point is not a corner of its own.
+    if (points.size() > OutlineLimits::kMaxPoints + 1) {
+        fail(std::nullopt, fmt::format("the outline has {} points, more than the {} corners a level outline may have",
                                        points.size(), OutlineLimits::kMaxPoints));
         return problems;
     }

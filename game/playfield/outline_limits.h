@@ -28,11 +28,12 @@ struct OutlineLimits {
     // level starts and the opening scroll crosses the whole height, so a taller outline is a
     // mistake in the level data (usually a wrong scale) rather than a level.
     static constexpr float kMaxHeight = 128.0f;
-    // Points as written in the level data. Shipped outlines have a few dozen; every point is a
-    // wall edge in the physics world, a corner of the drawn border and fill, and a corner the
-    // mask is cut at, so a level of this many still loads in a blink and one of a million
-    // points is refused before any of that is built.
-    static constexpr size_t kMaxPoints = 4096;
+    // Corners as written in the level data. Shipped outlines have a few dozen. Every corner is
+    // a wall edge in the physics world and a piece of the border drawn each frame, and the
+    // load checks the outline for crossings and cuts the mask from it: at this many the check
+    // and the cut take a few milliseconds and the load well under a second, while an outline
+    // of a million points is refused before any of that runs.
+    static constexpr size_t kMaxPoints = 2048;
 };
 
 // One thing wrong with an outline: the point it is about, when it is about one, and why.
@@ -42,7 +43,7 @@ struct OutlineProblem {
 };
 
 // The checks every outline must pass, on its points in local units mapped to the world by
-// `toWorld`: finite numbers, at most kMaxPoints points, at least three distinct ones, closed
+// `toWorld`: finite numbers, at most kMaxPoints corners (and the closing repeat), at least three distinct ones, closed
 // (the last point repeats the first), within ±kMaxExtent world units, no taller than
 // kMaxHeight, at most kMaxDensifiedPoints once densified, and a simple polygon with an area
 // that the mask can be cut from. Stops at the first problem that makes the later checks

@@ -170,4 +170,30 @@ TEST_F(ContentCheckTest, ALevelIsCheckedForEveryFaultAndALevelAssetWithoutALayou
                                                "bad level level2.json /fields/ColorLimit"}));
 }
 
+TEST_F(ContentCheckTest, ALevelWhoseWallsLeaveTheViewTheCameraGivesItIsAFramingProblem) {
+    testing_support::WriteLevelContent(root);
+    // A backdrop 8 units wide: the view is 8 by 14.2, and a level that fits is centred.
+    Write("sprites/dot1.json", R"({"pivot": [0.5, 0.5], "pixelsPerUnit": 0.25})");
+    Write("scenes/level.json", R"({"objects": [
+        {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "Camera2DFollow"}],
+         "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "Level", "layer": "Border", "components": [{"type": "SpriteShapeController"},
+            {"type": "EdgeCollider2D"}, {"type": "LevelSettings"}]},
+        {"name": "Items"}
+    ]})");
+    const std::string backdrop = R"(, "background": "sprites/dot1"})";
+    testing_support::WriteLevelFiles(root, 1, testing_support::kGoodAsset,
+                                     R"({"outline": [[-3.4, 0], [3.4, 0], [3.4, 6], [-3.4, 6]])" + backdrop);
+    testing_support::WriteLevelFiles(root, 2, testing_support::kGoodAsset,
+                                     R"({"outline": [[-3.7, 0], [3.7, 0], [3.7, 6], [-3.7, 6]])" + backdrop);
+    tools::ContentChecker checker({root.string()});
+    tools::AddGameContentRules(checker);
+    std::vector<std::string> framing;
+    for (const auto& p : checker.Run())
+        if (p.kind == "framing") framing.push_back(p.error.ToString());
+    ASSERT_EQ(framing.size(), 1u) << testing::PrintToString(framing);
+    EXPECT_NE(framing[0].find("scene level2"), std::string::npos) << framing[0];
+    EXPECT_NE(framing[0].find("(-3.7, 0)"), std::string::npos) << framing[0];
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/core/level_creation_order.h"
 #include "game/core/level_scene_loader.h"
 #include "game/core/level_scriptable.h"
+#include "game/playfield/level_framing.h"
 #include "game/playfield/level_layout.h"
 #include "game/playfield/outline_limits.h"
 #include "tools/content_check/content_check.h"
@@ -55,6 +56,11 @@ void AddGameContentRules(ContentChecker& checker) {
     checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
         if (kind != "scene") return;
         for (auto& e : game::CheckLevelOutlines(file)) out.push_back({"bad outline", std::move(e)});
+    });
+    // Their walls must stay in view the way the camera frames them.
+    checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
+        if (kind != "scene") return;
+        for (auto& e : game::CheckLevelFraming(file)) out.push_back({"framing", std::move(e)});
     });
     checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
         if (kind != "scene") return;
