@@ -157,8 +157,11 @@ bool GameApp::Start() {
         BuildDemoScene();
         return true;
     }
-    // A missing start scene leaves an empty world in the window rather than no game at all.
-    LoadStartScene();
+    // A window with nothing in it is no game: without even the map the player could only close it.
+    if (!LoadStartScene()) {
+        engine::Log::Error("no scene can be opened, not even the map: there is nothing to play");
+        return false;
+    }
     return true;
 }
 

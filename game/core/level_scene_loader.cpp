@@ -8,15 +8,43 @@
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "engine/serial/scene_description.h"
+#include "game/core/level_check.h"
 #include "game/core/level_scriptable.h"
 #include "game/playfield/level_layout.h"
 
 namespace game {
 namespace {
 
-// The number of a scene named exactly "level" + digits; "level" alone or "level12b" is not a
-// level scene to build from data.
-std::optional<int> LevelNumberOfSceneName(std::string_view name) {
+// A level's two files, loaded.
+struct LevelData {
+    std::shared_ptr<LevelLayout> layout;
+    std::string layoutFile;
+    std::shared_ptr<LevelScriptable> asset;
+    std::string assetFile;
+};
+
+engine::Result<LevelData> LoadLevelData(int num) {
+    LevelData data;
+    const std::string layoutPath = LevelLayoutPath(num);
+    data.layoutFile = engine::Resources::Locate(layoutPath, ".json");
+    if (data.layoutFile.empty())
+        return engine::Error{layoutPath + ".json", "", "no layout for level " + std::to_string(num) + " in the content (no such file)"};
+    const std::string assetPath = LevelAssetPath(num, "");
+    data.assetFile = engine::Resources::Locate(assetPath, ".json");
+    if (data.assetFile.empty())
+        return engine::Error{assetPath + ".json", "", "no level asset for level " + std::to_string(num) + " in the content (no such file)"};
+    auto layout = engine::Resources::TryLoad<LevelLayout>(layoutPath);
+    if (!layout) return layout.error();
+    data.layout = std::move(layout).value();
+    auto asset = engine::Resources::TryLoad<LevelScriptable>(assetPath);
+    if (!asset) return asset.error();
+    data.asset = std::move(asset).value();
+    return data;
+}
+
+}  // namespace
+
+std::optional<int> LevelNumberOfDataScene(std::string_view name) {
     if (!name.starts_with(kLevelBaseScene)) return std::nullopt;
     std::string_view digits = name.substr(kLevelBaseScene.size());
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -27,26 +55,27 @@ std::optional<int> LevelNumberOfSceneName(std::string_view name) {
     return num;
 }
 
-}  // namespace
+std::vector<engine::Error> CheckLevelData(int num) {
+    auto data = LoadLevelData(num);
+    if (!data) return {data.error()};
+    return CheckLevel(*data.value().asset, data.value().assetFile, *data.value().layout, data.value().layoutFile);
+}
 
 engine::Status LoadLevelScene(int num) {
-    const std::string layoutPath = LevelLayoutPath(num);
-    const std::string layoutFile = engine::Resources::Locate(layoutPath, ".json");
-    if (layoutFile.empty())
-        return engine::Error{layoutPath + ".json", "", "no layout for level " + std::to_string(num) + " in the content (no such file)"};
-    const std::string assetPath = LevelAssetPath(num, "");
-    if (engine::Resources::Locate(assetPath, ".json").empty())
-        return engine::Error{assetPath + ".json", "", "no level asset for level " + std::to_string(num) + " in the content (no such file)"};
-    auto layout = engine::Resources::TryLoad<LevelLayout>(layoutPath);
-    if (!layout) return layout.error();
+    auto data = LoadLevelData(num);
+    if (!data) return data.error();
+    const LevelData& level = data.value();
+    // Nothing of a level the game cannot play is built: the first fault is the error.
+    if (auto problems = CheckLevel(*level.asset, level.assetFile, *level.layout, level.layoutFile); !problems.empty())
+        return problems.front();
     auto scene = engine::SceneDescription::Load(kLevelBaseScene);
     if (!scene) return scene.error();
-    if (engine::Status s = ApplyLevelLayout(*layout.value(), layoutFile, scene.value()); !s) return s;
+    if (engine::Status s = ApplyLevelLayout(*level.layout, level.layoutFile, scene.value()); !s) return s;
     return scene.value().Build();
 }
 
 engine::Status LoadGameScene(const std::string& name) {
-    if (std::optional<int> num = LevelNumberOfSceneName(name)) return LoadLevelScene(*num);
+    if (std::optional<int> num = LevelNumberOfDataScene(name)) return LoadLevelScene(*num);
     return engine::LoadNamedScene(name);
 }
 
@@ -59,7 +88,7 @@ std::vector<std::string> ShippedLevelSceneNames() {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(fs::path(root) / "Levels" / "layouts", ec)) {
             if (entry.path().extension() != ".json") continue;
-            std::optional<int> num = LevelNumberOfSceneName(entry.path().stem().string());
+            std::optional<int> num = LevelNumberOfDataScene(entry.path().stem().string());
             if (num && std::find(numbers.begin(), numbers.end(), *num) == numbers.end()) numbers.push_back(*num);
         }
     }

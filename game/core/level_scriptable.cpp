@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/log.h"
 #include "engine/serial/resources.h"
+#include "game/core/level_check.h"
 
 namespace game {
 
@@ -13,7 +15,17 @@ std::string LevelAssetPath(int num, std::string_view activeSceneName) {
 }
 
 std::shared_ptr<LevelScriptable> LoadLevelAsset(int num, std::string_view activeSceneName) {
-    return engine::Resources::Load<LevelScriptable>(LevelAssetPath(num, activeSceneName));
+    const std::string path = LevelAssetPath(num, activeSceneName);
+    std::shared_ptr<LevelScriptable> asset = engine::Resources::Load<LevelScriptable>(path);
+    if (!asset) return nullptr;
+    // The colour generator draws ColorLimit colours and the controller counts moves down from
+    // Moves: an asset with values out of range is no level to play.
+    if (auto problems = CheckLevelAsset(*asset, engine::Resources::Locate(path, ".json"), ItemColourCount());
+        !problems.empty()) {
+        engine::Log::Error("{}", problems.front().ToString());
+        return nullptr;
+    }
+    return asset;
 }
 
 std::string LevelSceneName(int num) { return "level" + std::to_string(num); }

@@ -25,8 +25,8 @@ struct LevelScriptable {
 // ("Levels/" + scene name), since level scenes are called "level" + number.
 std::string LevelAssetPath(int num, std::string_view activeSceneName);
 
-// The level's asset, or null (with the resource system's log line) when the content has
-// none or the file holds something else.
+// The level's asset, or null with one log line when the content has none, the file holds
+// something else or its values are out of range (CheckLevelAsset).
 std::shared_ptr<LevelScriptable> LoadLevelAsset(int num, std::string_view activeSceneName);
 
 // "level12": the scene that plays level 12.

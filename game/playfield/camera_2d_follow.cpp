@@ -137,7 +137,7 @@ void Camera2DFollow::CameraStart() {
     StartCoroutine(WaitForGoal());
 }
 
-float Camera2DFollow::BackgroundWidth() {
+float Camera2DFollow::BackgroundSpriteWidth() {
     // The width of the background's sprite itself (an interface image, or a sprite in the world).
     if (engine::GameObject* background = engine::Runtime::Get().Find("Background")) {
         if (auto* image = background->GetComponent<engine::Image>(); image && image->sprite) {
@@ -149,6 +149,11 @@ float Camera2DFollow::BackgroundWidth() {
             if (width > 0.0f) return width;
         }
     }
+    return 0.0f;
+}
+
+float Camera2DFollow::BackgroundWidth() {
+    if (const float width = BackgroundSpriteWidth(); width > 0.0f) return width;
     // Framing by the level's own width keeps the whole outline in view.
     engine::Log::Warning(
         "Camera2DFollow: the scene has no 'Background' sprite to size the view by; using the "

@@ -100,6 +100,9 @@ public:
     // The view with the bottom raised by 3 and the height cut by 6.5 (what is not under the
     // interface at the top and bottom).
     engine::Rect VisibleRect() const;
+    // The world width of the scene's "Background" sprite (an interface image, or a sprite in
+    // the world with its scale), which the view's width is made to show; 0 when there is none.
+    static float BackgroundSpriteWidth();
 
 private:
     // Sorts the last candidates by height (from the top when direction > 0) and takes the first.

@@ -32,6 +32,10 @@ void OffsetOutline(std::span<Vector2> vertices, Vector3 position, Vector3 scale)
 }
 
 std::vector<Vector2> DensifyOutline(std::span<const Vector2> localPoints, const engine::Transform& transform) {
+    return DensifyOutline(localPoints, transform.localToWorldMatrix());
+}
+
+std::vector<Vector2> DensifyOutline(std::span<const Vector2> localPoints, const engine::Matrix4x4& toWorld) {
     std::vector<Vector2> out;
     for (size_t k = 1; k < localPoints.size(); ++k) {
         const Vector2 prev = localPoints[k - 1], cur = localPoints[k];
@@ -40,7 +44,7 @@ std::vector<Vector2> DensifyOutline(std::span<const Vector2> localPoints, const 
         const Vector2 step = (cur - prev) / n;
         for (int j = 0; static_cast<float>(j) < n; ++j) {
             const Vector2 local = prev + step * static_cast<float>(j);
-            const Vector3 world = transform.TransformPoint({local.x, local.y, 0.0f});
+            const Vector3 world = toWorld.MultiplyPoint({local.x, local.y, 0.0f});
             out.push_back({world.x, world.y});
         }
     }

@@ -2,6 +2,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/matrix4x4.h"
 #include "engine/core/vector2.h"
 #include "engine/core/vector3.h"
 #include "engine/render/rect.h"
@@ -40,6 +41,9 @@ void OffsetOutline(std::span<engine::Vector2> vertices, engine::Vector3 position
 // segment's end (the repeated first point of a closed outline) is never emitted.
 std::vector<engine::Vector2> DensifyOutline(std::span<const engine::Vector2> localPoints,
                                             const engine::Transform& transform);
+// The same with the local-to-world mapping given as a matrix.
+std::vector<engine::Vector2> DensifyOutline(std::span<const engine::Vector2> localPoints,
+                                            const engine::Matrix4x4& toWorld);
 
 // How many points DensifyOutline would emit, without making them; stops counting once past
 // `stopAbove` so an absurd outline costs nothing to reject.

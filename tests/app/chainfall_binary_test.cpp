@@ -120,7 +120,7 @@ TEST_F(ChainfallBinary, AHeadlessLevelKeepsItsAnalyticsBesideTheLogAndSaysWhichS
     EXPECT_NE(line.find("noMatch x1"), std::string::npos) << line;
 }
 
-TEST_F(ChainfallBinary, TheMapDrawsAPictureWhileContentWithoutAMapLeavesOnlyTheClearColour) {
+TEST_F(ChainfallBinary, TheMapDrawsAPictureWhileContentWithoutAMapSaysSoAndExitsWithAFailure) {
     const ProgramRun map = RunHeadless({"--scene", "map", "--frames", "10", "--screenshot", File("map.png")});
     ASSERT_EQ(map.exitCode, 0) << map.err;
     EXPECT_EQ(map.err.find("[error]"), std::string::npos) << map.err;
@@ -130,9 +130,10 @@ TEST_F(ChainfallBinary, TheMapDrawsAPictureWhileContentWithoutAMapLeavesOnlyTheC
     fs::create_directory(folder_ / "no-content");
     const ProgramRun empty =
         RunHeadless({"--content-dir", File("no-content"), "--frames", "10", "--screenshot", File("empty.png")});
-    ASSERT_EQ(empty.exitCode, 0) << "a missing start scene leaves an empty world, not no game: " << empty.err;
+    EXPECT_NE(empty.exitCode, 0) << "with no scene to open there is no game to run: " << empty.err;
     EXPECT_NE(empty.err.find("cannot open scene 'map'"), std::string::npos) << empty.err;
-    EXPECT_EQ(DistinctColours(DecodePng(File("empty.png"))), 1u);
+    EXPECT_NE(empty.err.find("no scene can be opened, not even the map"), std::string::npos) << empty.err;
+    EXPECT_FALSE(fs::exists(File("empty.png"))) << "no frame was run, so none was saved";
 }
 
 TEST_F(ChainfallBinary, AMissingLevelSaysSoAndGoesBackToTheMap) {

@@ -13,6 +13,7 @@
 #include "app/all_types.h"
 #include "tools/content_check/content_check.h"
 #include "tools/content_check/game_rules.h"
+#include "tests/support/bad_levels.h"
 #include "tests/support/temp_dir.h"
 
 namespace check_test {
@@ -115,7 +116,8 @@ TEST_F(ContentCheckTest, LevelsAreCheckedAsTheGameBuildsThemFromTheSharedScene) 
         {"name": "LevelManager", "components": [{"type": "LevelManager"}]}
     ]})");
     fs::create_directories(root / "Levels" / "layouts");
-    Write("Levels/level1.json", R"({"type": "LevelScriptable", "fields": {"Stars": [100, 50, 300]}})");
+    Write("Levels/level1.json", R"({"type": "LevelScriptable", "fields": {}})");
+    Write("Levels/level2.json", R"({"type": "LevelScriptable", "fields": {"Stars": [100, 50, 300]}})");
     Write("Levels/layouts/level1.json",
           R"({"type": "LevelLayout", "fields": {"outline": [[-2, 0], [2, 0], [2, 3], [-2, 3]]}})");
     tools::ContentChecker checker({root.string()});
@@ -124,7 +126,8 @@ TEST_F(ContentCheckTest, LevelsAreCheckedAsTheGameBuildsThemFromTheSharedScene) 
     for (const auto& p : checker.Run()) found.push_back(p.kind + " " + p.error.ToString());
     std::sort(found.begin(), found.end());
     ASSERT_EQ(found.size(), 4u) << testing::PrintToString(found);
-    EXPECT_NE(found[0].find("bad stars"), std::string::npos);
+    EXPECT_NE(found[0].find("bad level"), std::string::npos);
+    EXPECT_NE(found[0].find("level2.json"), std::string::npos);
     EXPECT_NE(found[0].find("/fields/Stars/1"), std::string::npos);
     // The level, not the shared scene on its own: it names the level and only it is reported.
     for (size_t i = 1; i < found.size(); ++i) {
@@ -150,5 +153,64 @@ TEST_F(ContentCheckTest, AMapWithoutTheSoundPlayerOnItsCameraIsReportedNamingThe
     EXPECT_NE(problems[0].error.reason.find("SoundBase"), std::string::npos) << problems[0].error.ToString();
 }
 
-}  // namespace
+TEST_F(ContentCheckTest, EachBrokenRuleOfALevelIsReportedOnceAsTheGameWouldRefuseIt) {
+    testing_support::WriteLevelContent(root);
+    for (const testing_support::BadLevel& c : testing_support::BadLevels()) {
+        SCOPED_TRACE(c.name);
+        testing_support::WriteLevelFiles(root, 1, c.asset, c.layout);
+        tools::ContentChecker checker({root.string()});
+        tools::AddGameContentRules(checker);
+        const auto problems = checker.Run();
+        ASSERT_EQ(problems.size(), 1u) << "the level's own check and the refused build are one problem: "
+                                       << problems.back().error.ToString();
+        const engine::Error& e = problems[0].error;
+        EXPECT_TRUE(e.file.ends_with(c.file)) << e.ToString();
+        EXPECT_EQ(e.path.rfind(c.path, 0), 0u) << e.ToString();
+        EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.ToString();
+    }
+}
 
+TEST_F(ContentCheckTest, ALevelIsCheckedForEveryFaultAndALevelAssetWithoutALayoutForItsValues) {
+    testing_support::WriteLevelContent(root);
+    testing_support::WriteLevelFiles(root, 1, R"({"Moves": 0, "ColorLimit": 9})",
+                                     testing_support::WithItem(R"({"kind": "Item", "color": 5, "position": [40, 1]})"));
+    Write("Levels/level2.json", R"({"type": "LevelScriptable", "fields": {"ColorLimit": -1}})");
+    tools::ContentChecker checker({root.string()});
+    tools::AddGameContentRules(checker);
+    std::vector<std::string> found;
+    for (const auto& p : checker.Run()) found.push_back(p.kind + " " + fs::path(p.error.file).filename().string() + " " + p.error.path);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"bad level level1.json /fields/ColorLimit",
+                                               "bad level level1.json /fields/Moves",
+                                               "bad level level1.json /fields/items/0/color",
+                                               "bad level level1.json /fields/items/0/position",
+                                               "bad level level2.json /fields/ColorLimit"}));
+}
+
+TEST_F(ContentCheckTest, ALevelWhoseWallsLeaveTheViewTheCameraGivesItIsAFramingProblem) {
+    testing_support::WriteLevelContent(root);
+    // A backdrop 8 units wide: the view is 8 by 14.2, and a level that fits is centred.
+    Write("sprites/dot1.json", R"({"pivot": [0.5, 0.5], "pixelsPerUnit": 0.25})");
+    Write("scenes/level.json", R"({"objects": [
+        {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "Camera2DFollow"}],
+         "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "Level", "layer": "Border", "components": [{"type": "SpriteShapeController"},
+            {"type": "EdgeCollider2D"}, {"type": "LevelSettings"}]},
+        {"name": "Items"}
+    ]})");
+    const std::string backdrop = R"(, "background": "sprites/dot1"})";
+    testing_support::WriteLevelFiles(root, 1, testing_support::kGoodAsset,
+                                     R"({"outline": [[-3.4, 0], [3.4, 0], [3.4, 6], [-3.4, 6]])" + backdrop);
+    testing_support::WriteLevelFiles(root, 2, testing_support::kGoodAsset,
+                                     R"({"outline": [[-3.7, 0], [3.7, 0], [3.7, 6], [-3.7, 6]])" + backdrop);
+    tools::ContentChecker checker({root.string()});
+    tools::AddGameContentRules(checker);
+    std::vector<std::string> framing;
+    for (const auto& p : checker.Run())
+        if (p.kind == "framing") framing.push_back(p.error.ToString());
+    ASSERT_EQ(framing.size(), 1u) << testing::PrintToString(framing);
+    EXPECT_NE(framing[0].find("scene level2"), std::string::npos) << framing[0];
+    EXPECT_NE(framing[0].find("(-3.7, 0)"), std::string::npos) << framing[0];
+}
+
+}  // namespace

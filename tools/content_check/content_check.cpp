@@ -145,7 +145,12 @@ void ContentChecker::CheckScene(const std::string& name, const std::string& labe
     // Through the runtime, so the scene under test is the active scene and carries its name.
     engine::Status s = engine::Runtime::Get().LoadSceneNow(name);
     if (!s) {
-        out.push_back({ClassifyProblem(s.error()), s.error()});
+        // A fault a rule has listed already (the game's loader refuses a level for the first
+        // fault its data check finds) is one problem, not two.
+        const auto same = [&](const ContentProblem& p) {
+            return p.error.file == s.error().file && p.error.path == s.error().path && p.error.reason == s.error().reason;
+        };
+        if (std::none_of(out.begin(), out.end(), same)) out.push_back({ClassifyProblem(s.error()), s.error()});
         return;
     }
     RunRules(label, "scene", out);

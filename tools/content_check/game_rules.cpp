@@ -1,23 +1,46 @@
 #include "tools/content_check/game_rules.h"
 
+#include <filesystem>
+#include <optional>
+
 #include "engine/serial/resources.h"
+#include "game/core/level_check.h"
 #include "game/core/level_creation_order.h"
 #include "game/core/level_scene_loader.h"
 #include "game/core/level_scriptable.h"
 #include "game/core/required_scene_components.h"
 #include "game/core/star_thresholds.h"
+#include "game/playfield/level_framing.h"
+#include "game/playfield/level_layout.h"
 #include "game/playfield/outline_limits.h"
 #include "tools/content_check/content_check.h"
 
 namespace tools {
 namespace {
 
-void CheckLevelAsset(const std::string& file, std::vector<ContentProblem>& out) {
+// A level file's number when it is one of the data levels ("Levels/level12.json",
+// "Levels/layouts/level12.json"), else nothing.
+std::optional<int> DataLevelNumber(const std::string& file) {
+    return game::LevelNumberOfDataScene(std::filesystem::path(file).stem().string());
+}
+
+// Each level is checked once, with every fault listed: through its layout, which brings its
+// asset along, or through the asset alone when the level has no layout.
+void CheckLevelFile(const std::string& file, std::vector<ContentProblem>& out) {
     auto json = engine::Resources::ReadJsonFile(file);
-    if (!json || !json.value().is_object() || json.value().value("type", std::string()) != "LevelScriptable") return;
-    auto level = engine::Resources::ReadAssetFile<game::LevelScriptable>(file);
-    if (!level) return;  // the asset check has reported it already
-    for (auto& e : game::CheckStarThresholds(level.value(), file)) out.push_back({"bad stars", std::move(e)});
+    if (!json || !json.value().is_object()) return;
+    const std::string type = json.value().value("type", std::string());
+    const std::optional<int> num = DataLevelNumber(file);
+    std::vector<engine::Error> errors;
+    if (type == "LevelLayout" && num) {
+        errors = game::CheckLevelData(*num);
+    } else if (type == "LevelScriptable") {
+        if (num && !engine::Resources::Locate(game::LevelLayoutPath(*num), ".json").empty()) return;
+        auto level = engine::Resources::ReadAssetFile<game::LevelScriptable>(file);
+        if (!level) return;  // the asset check has reported it already
+        errors = game::CheckLevelAsset(level.value(), file, game::ItemColourCount());
+    }
+    for (auto& e : errors) out.push_back({"bad level", std::move(e)});
 }
 
 }  // namespace
@@ -29,12 +52,17 @@ void AddGameContentRules(ContentChecker& checker) {
     checker.SkipScene(std::string(game::kLevelBaseScene));
     checker.AddSceneList(&game::ShippedLevelSceneNames);
     checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
-        if (kind == "asset") CheckLevelAsset(file, out);
+        if (kind == "asset") CheckLevelFile(file, out);
     });
     // Level outlines must stay within what the mask, the wall scan and the camera can handle.
     checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
         if (kind != "scene") return;
         for (auto& e : game::CheckLevelOutlines(file)) out.push_back({"bad outline", std::move(e)});
+    });
+    // Their walls must stay in view the way the camera frames them.
+    checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
+        if (kind != "scene") return;
+        for (auto& e : game::CheckLevelFraming(file)) out.push_back({"framing", std::move(e)});
     });
     checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
         if (kind != "scene") return;

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/edge_collider_2d.h"
@@ -16,9 +17,11 @@
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "game/core/level_scene_loader.h"
+#include "game/core/level_scriptable.h"
 #include "game/items/i_colorable_component.h"
 #include "game/playfield/level_layout.h"
 #include "tests/game/core/temp_content.h"
+#include "tests/support/bad_levels.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -113,7 +116,7 @@ protected:
         ]})");
         content_.Write("scenes/map.json", R"({"objects": [{"name": "Map"}]})");
         content_.Write("scenes/level12b.json", R"({"objects": [{"name": "Plain"}]})");
-        content_.Write("templates/Pebble.json", R"({"name": "Pebble"})");
+        testing_support::WriteLevelContent(content_);
         UseRoots({content_.root()});
     }
     void WriteLevel(int n, const std::string& layoutFields, bool withAsset = true) {
@@ -154,10 +157,71 @@ TEST_F(LevelSceneErrorsTest, ALevelWithMissingOrBadDataIsAnErrorNamingTheFileAnd
     }
 }
 
+TEST_F(LevelSceneErrorsTest, EachBrokenRuleOfALevelIsOneErrorNamingFilePathAndReasonAndBuildsNothing) {
+    for (const testing_support::BadLevel& c : testing_support::BadLevels()) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime::Get().Reset();
+        engine::Resources::ClearCache();
+        testing_support::WriteLevelFiles(content_, 1, c.asset, c.layout);
+        engine::Status loaded = engine::Runtime::Get().LoadSceneNow("level1");
+        ASSERT_FALSE(loaded.ok());
+        const engine::Error& e = loaded.error();
+        EXPECT_TRUE(e.file.ends_with(c.file)) << e.ToString();
+        EXPECT_EQ(e.path.rfind(c.path, 0), 0u) << e.ToString();
+        EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.ToString();
+        EXPECT_TRUE(engine::Runtime::Get().objects().empty()) << "nothing of a refused level is built";
+    }
+    engine::Resources::ClearCache();
+    testing_support::WriteLevelFiles(content_, 1, testing_support::kGoodAsset, testing_support::kGoodLayout);
+    engine::Status good = engine::Runtime::Get().LoadSceneNow("level1");
+    ASSERT_TRUE(good.ok()) << good.error().ToString();
+    EXPECT_EQ(engine::Runtime::Get().Find("Items")->transform()->childCount(), 3);
+    EXPECT_EQ(game::CheckLevelData(1).size(), 0u);
+}
+
+TEST_F(LevelSceneErrorsTest, TheDataCheckListsEveryFaultWhileTheLoaderStopsAtTheFirst) {
+    testing_support::WriteLevelFiles(content_, 1, R"({"Moves": 0, "ColorLimit": 9})",
+                                     testing_support::WithItem(R"({"kind": "Boulder", "position": [40, 1]})"));
+    std::vector<std::string> paths;
+    for (const engine::Error& e : game::CheckLevelData(1)) paths.push_back(e.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/fields/Moves", "/fields/ColorLimit", "/fields/items/0/position",
+                                               "/fields/items/0/kind"}));
+    engine::Status loaded = game::LoadLevelScene(1);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().path, "/fields/Moves");
+}
+
+TEST_F(LevelSceneErrorsTest, ALevelAssetWithValuesOutOfRangeIsNoAssetSoNoColourCountReachesTheGame) {
+    // The level controller of a plain scene loads the asset by itself, without the layout.
+    content_.Write("Levels/level7.json", R"({"type": "LevelScriptable", "fields": {"ColorLimit": 100000000}})");
+    content_.Write("Levels/level8.json", R"({"type": "LevelScriptable", "fields": {"ColorLimit": -3}})");
+    content_.Write("Levels/level9.json", R"({"type": "LevelScriptable", "fields": {"ColorLimit": 4}})");
+    engine::LogCapture log;
+    EXPECT_EQ(game::LoadLevelAsset(7, "map"), nullptr);
+    EXPECT_EQ(game::LoadLevelAsset(8, "map"), nullptr);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("/fields/ColorLimit"), std::string::npos) << log.lines()[0];
+    auto four = game::LoadLevelAsset(9, "map");
+    ASSERT_NE(four, nullptr) << "four colours are what the item template has";
+    EXPECT_EQ(four->ColorLimit, 4);
+}
+
+TEST_F(LevelSceneErrorsTest, ABrokenLevelAskedForDuringPlayGoesBackToTheMap) {
+    engine::SceneManager::SetFallbackScene("map");
+    testing_support::WriteLevelFiles(content_, 1, testing_support::kGoodAsset,
+                                     testing_support::WithOutline("[[0, 0], [4, 0], [1e6, 3]]"));
+    engine::SceneManager::LoadScene("level1");
+    Step(1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "map");
+    EXPECT_NE(engine::Runtime::Get().Find("Map"), nullptr);
+    engine::SceneManager::SetFallbackScene("");
+}
+
 TEST_F(LevelSceneErrorsTest, OnlyLevelPlusANumberIsBuiltFromDataOtherNamesArePlainScenes) {
-    WriteLevel(12, R"({"outline": [[0, 0], [4, 0], [2, 3]], "items": [{"kind": "Pebble", "position": [2, 1]}]})");
+    WriteLevel(12, R"({"outline": [[0, 0], [4, 0], [2, 3]], "items": [{"kind": "Key", "position": [2, 1]}]})");
     ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("level12").ok());
-    EXPECT_NE(engine::Runtime::Get().Find("Items/Pebble"), nullptr);
+    ASSERT_NE(engine::Runtime::Get().Find("Items"), nullptr);
+    EXPECT_EQ(engine::Runtime::Get().Find("Items")->transform()->childCount(), 1);
     ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("level12b").ok());
     EXPECT_NE(engine::Runtime::Get().Find("Plain"), nullptr);
     EXPECT_FALSE(engine::Runtime::Get().LoadSceneNow("level0").ok()) << "no level 0 is built and no file has the name";
