@@ -12,8 +12,9 @@
 namespace testing_support {
 
 // A content root with what a data level needs, for the tests that load levels the way the game
-// does: the shared level scene, a map, item templates (an "Item" of four colours, a "Key" that
-// has no colour, a "Pebble" that is no item at all) and the sprites they show.
+// does: the shared level scene and a map (each with the sound player on its camera), item
+// templates (an "Item" of four colours, a "Key" that has no colour, a "Pebble" that is no item at
+// all) and the sprites they show.
 template <typename Root>
 void WriteLevelContent(const Root& root) {
     const std::vector<engine::Color32> pixels(4, engine::Color32{200, 100, 50, 255});
@@ -21,12 +22,15 @@ void WriteLevelContent(const Root& root) {
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     for (int i = 1; i <= 4; ++i) root.Write(fmt::format("sprites/dot{}.png", i), bytes);
     root.Write("scenes/level.json", R"({"objects": [
-        {"name": "Main Camera", "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "SoundBase"}],
+         "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},
+        {"name": "EventsListener", "components": [{"type": "EventsListener"}]},
         {"name": "Level", "layer": "Border", "components": [{"type": "SpriteShapeController"},
             {"type": "EdgeCollider2D"}, {"type": "LevelSettings"}]},
         {"name": "Items"}
     ]})");
-    root.Write("scenes/map.json", R"({"objects": [{"name": "Map"}]})");
+    root.Write("scenes/map.json", R"({"objects": [{"name": "Map"},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "SoundBase"}]}]})");
     root.Write("templates/Item.json", R"({"name": "Item", "components": [{"type": "Item"},
         {"type": "IColorableComponent", "fields": {"Sprites": ["sprites/dot1", "sprites/dot2", "sprites/dot3",
             "sprites/dot4"]}}]})");
