@@ -27,10 +27,15 @@
 #include "game/items/i_highlightable_component.h"
 #include "game/items/item.h"
 #include "game/items/item_physics_manger.h"
+#include "game/items/generator_items.h"
 #include "game/items/item_sound.h"
 #include "game/items/object_pooler.h"
+#include "game/items/physics_optimizer.h"
+#include "game/items/wait_while_fall.h"
 #include "game/playfield/game_layers.h"
 #include "game/playfield/level_settings.h"
+#include "game/selection/selection_manager.h"
+#include "game/selection/tips_manager.h"
 #include "game/selection/touch_blocker.h"
 
 namespace game {
@@ -40,19 +45,8 @@ constexpr std::string_view kCanvasGlobal = "CanvasGlobal";
 constexpr std::string_view kLevelUI = "LevelUI";
 constexpr std::string_view kMapScene = "map";
 constexpr const char* kScorePool = "score";
-// A body moving faster than this still counts as falling.
-constexpr float kFallingSpeed = 1.0f;
 
 std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
-
-// Whether anything on the item layer is still moving; the move is over once nothing is.
-bool ItemsAreFalling() {
-    for (engine::Rigidbody2D* body : engine::FindObjectsOfType<engine::Rigidbody2D>()) {
-        if (body->gameObject()->layer() != GameLayers::kItem || !body->simulated) continue;
-        if (body->velocity().sqrMagnitude() > kFallingSpeed * kFallingSpeed) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -82,14 +76,18 @@ void LevelManager::Start() {
     if (scene == kMapScene) LevelsMap = engine::Runtime::Get().Find("LevelsMap");
     if (IsLevelSceneName(scene)) {
         if (engine::GameObject* level = LevelRoot()) level->SetActive(true);
+        touchBlocker = gameObject()->AddComponent<TouchBlocker>();
+        tipsManager = gameObject()->AddComponent<TipsManager>();
         ingrCountTarget.assign(static_cast<size_t>(NumIngredients < 0 ? 0 : NumIngredients), 0);
         // Makes the pool hold a score pop-up before the first chain needs one.
         if (ObjectPooler::Instance)
             if (PooledObject popup = ObjectPooler::Instance->GetPooledObject(kScorePool, false))
                 popup->SetActive(false);
+        gameObject()->AddComponent<PhysicsOptimizer>();
     }
     FacebookEnable = false;
     DisableSocialPlaceholders();
+    gameObject()->AddComponent<SelectionManager>();
 }
 
 void LevelManager::OnDestroy() {
@@ -360,7 +358,7 @@ engine::Routine LevelManager::ResolveChain() {
     chainInputBlocked = false;
     if (touchBlocker) touchBlocker->SetBlocked(false);
     co_await engine::WaitForSeconds{0.8f};
-    co_await engine::WaitWhile{[] { return ItemsAreFalling(); }};
+    co_await WaitWhileFall();
     if (lastDraggedItem == dragged) lastDraggedItem.Reset();
     OnNextMove.Invoke();
 }
@@ -372,7 +370,9 @@ void LevelManager::RemoveChainItem(IDestroyableComponent& item) {
         look->SetOutline(false);
         look->SetSelected(false);
     }
-    OnChainItemRemoved.Invoke(object->transform()->position());
+    const engine::Vector2 position = object->transform()->position();
+    GeneratorItems::CountDestroyedAt(position);
+    OnChainItemRemoved.Invoke(position);
     if (auto* physics = item.GetComponent<ItemPhysicsManger>()) physics->PullAbove();
     if (auto* sound = item.GetComponent<ItemSound>()) sound->DestroySound();
     object->SetActive(false);

@@ -23,6 +23,7 @@ namespace game {
 
 class IColorableComponent;
 class IDestroyableComponent;
+class TipsManager;
 class TouchBlocker;
 
 // The per-scene controller of the game and the hub of the level flow. In the map scene it
@@ -79,6 +80,8 @@ public:
     engine::Ref<IColorableComponent> lastDraggedItem;
     // The controller's own input lock; the resolution of a chain clears it.
     engine::Ref<TouchBlocker> touchBlocker;
+    // The level's hint holder, added next to the controller at level start.
+    engine::Ref<TipsManager> tipsManager;
     // From the release of a chain until its resolution unblocks input: the selection takes no
     // press meanwhile, so a second release can neither replace the chain being resolved nor
     // spend a move on nothing.

@@ -49,6 +49,8 @@ void ItemPhysicsManger::Awake() {
     LowerDinamicTreshold = {0.0f, 900.0f * Camera2DFollow::direction};
     SetSleep(false);
     visibleListener = GetComponentInChildren<VisibilityListener>(true);
+    // Drawn between physics steps, so a falling item moves smoothly at any frame rate.
+    if (body) body->SetInterpolation(engine::RigidbodyInterpolation2D::Interpolate);
 }
 
 void ItemPhysicsManger::Start() {

@@ -18,6 +18,7 @@
 #include "game/core/social_placeholders.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
+#include "game/items/i_highlightable_component.h"
 #include "game/items/item.h"
 #include "tests/game/core/level_scene.h"
 
@@ -314,6 +315,7 @@ TEST_F(LevelManagerTest, AReleasedChainCostsOneMoveLeavesTheFieldAndRaisesOnNext
     }
     engine::GameObject* faller = engine::GameObject::Create("Falling item");
     faller->SetLayer(game::GameLayers::kItem);
+    faller->AddComponent<game::IHighlightableComponent>()->selectable = true;
     engine::Rigidbody2D* body = faller->AddComponent<engine::Rigidbody2D>();
     body->SetGravityScale(0.0f);
     body->SetVelocity({0.0f, -3.0f});

@@ -146,6 +146,7 @@ TEST_F(ItemPhysicsLevelTest, OnAScrollingLevelRestingItemsGoStaticAndLosingTheSu
     EXPECT_EQ(ItemPhysicsManger::activeBodies, 0) << "each counted its wake when made and its sleep at rest";
     EXPECT_TRUE(Physics(b).visible);
     EXPECT_EQ(b->GetComponent<engine::Rigidbody2D>()->sleepMode, engine::RigidbodySleepMode2D::NeverSleep);
+    EXPECT_EQ(b->GetComponent<engine::Rigidbody2D>()->interpolation, engine::RigidbodyInterpolation2D::Interpolate);
 
     a->SetActive(false);  // the support goes back to the pool
     const int frames = FramesUntilAwake(b);

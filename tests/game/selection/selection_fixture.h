@@ -69,9 +69,9 @@ private:
     int ended_ = 0;
 };
 
-// A level controller in state Playing with a selection manager on its object, a pool that
-// holds line segments and the touch counter, a main camera that shows x -4.5..4.5 and
-// y -8..8, an event system, and items built by hand. Input goes in through the engine's
+// A level controller in state Playing with the selection manager it adds on its object, a
+// pool that holds line segments and the touch counter, a main camera that shows x -4.5..4.5
+// and y -8..8, an event system, and items built by hand. Input goes in through the engine's
 // input path: events pushed for step 1 of the next frame, then one frame.
 class SelectionTest : public testing_support::EngineTest {
 protected:
@@ -119,8 +119,10 @@ protected:
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         engine::GameObject* controller = engine::GameObject::Create("LevelManager");
         level_ = controller->AddComponent<game::LevelManager>();
-        selection_ = controller->AddComponent<game::SelectionManager>();
         Step();
+        // The controller adds the selection next to itself when it starts.
+        selection_ = controller->GetComponent<game::SelectionManager>();
+        ASSERT_NE(selection_, nullptr);
         level_->SetGameStatus(game::GameState::Playing);
     }
     void TearDown() override {
