@@ -1,9 +1,12 @@
 #include "game/items/item_physics_manger.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
+#include "engine/core/mathf.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -21,7 +24,14 @@ namespace game {
 namespace {
 
 constexpr float kSupportRadius = 1.0f;
-constexpr float kSupportDepth = 1.0f;  // how far below the item a holding collider must lie
+// What holds an item up is where it touches other solid colliders (within kTouchGap units of
+// its rim). Seen from the item's centre, each touch lies at an angle from straight down,
+// negative to the left and positive to the right. The item is held when straight down lies
+// between two of them (or one is right below) and they are less than kMaxSpreadDegrees apart
+// around the bottom: a circle with nothing to one side of its support rolls off it, and one
+// pinched between two level touches only sticks by friction.
+constexpr float kTouchGap = 0.1f;
+constexpr float kMaxSpreadDegrees = 170.0f;
 constexpr engine::Vector2 kAboveBox{2.0f, 2.0f};
 constexpr float kAboveDistance = 20.0f;
 constexpr int kWaterLayer = 4;
@@ -110,21 +120,29 @@ void ItemPhysicsManger::SetSleep(bool sleep) {
 }
 
 bool ItemPhysicsManger::MayChangeState() const {
-    return visible && engine::Physics2D::autoSimulation() && LevelManager::THIS &&
+    return engine::Physics2D::autoSimulation() && LevelManager::THIS &&
            LevelManager::THIS->gameStatus() == GameState::Playing && !(iPoolable && iPoolable->justPooled) && !forced;
+}
+
+bool ItemPhysicsManger::CameToRest() const {
+    return engine::Time::time() - startTime > kWakeGraceSeconds && body->velocity().magnitude() < kRestSpeed;
 }
 
 engine::Routine ItemPhysicsManger::Settle() {
     while (true) {
         if (MayChangeState() && body) {
-            if (!LevelScrolls()) {
+            if (visible && !LevelScrolls()) {
                 // On a level that fits the screen items never sleep.
                 body->SetBodyType(AwakeBodyType(*gameObject()));
                 co_return;
             }
-            if (body->bodyType != engine::RigidbodyType2D::Static) {
-                if (engine::Time::time() - startTime > kWakeGraceSeconds && body->velocity().magnitude() < kRestSpeed)
+            if (!visible) {
+                // Made out of view, it never saw the view to leave it: once it has come to rest
+                // on the pile above the screen it sleeps too. A removal below wakes it.
+                if (body->bodyType != engine::RigidbodyType2D::Static && LevelScrolls() && CameToRest())
                     SetSleep(true);
+            } else if (body->bodyType != engine::RigidbodyType2D::Static) {
+                if (CameToRest()) SetSleep(true);
                 if (body->velocity().magnitude() > kMovingSpeed) PullAbove();
             } else if (waitWake || !GetColliderBelow()) {
                 SetSleep(false);
@@ -165,15 +183,25 @@ void ItemPhysicsManger::PullAbove() {
         if (item->body && item->body->bodyType == engine::RigidbodyType2D::Static) item->SetSleep(false);
 }
 
+// Supports are judged by the points where they touch the item, not by their objects' positions:
+// the outline's position is the level's origin, and the centre of an item of unit size resting
+// on a packed pile is less than one unit above the items that carry it.
 bool ItemPhysicsManger::GetColliderBelow() const {
     const engine::Vector2 at = transform()->position();
-    bool held = false;
+    const float reach = (collid ? collid->bounds().extents.y : 0.0f) + kTouchGap;
+    float nearestLeft = -std::numeric_limits<float>::infinity();  // the largest angle <= 0
+    float nearestRight = std::numeric_limits<float>::infinity();  // the smallest angle >= 0
     for (engine::Collider2D* other : engine::Physics2D::OverlapCircleAll(at, kSupportRadius, engine::LayerMask::kAllLayers)) {
         if (other == collid.get()) continue;
         if (other->physicsLayer() == kWaterLayer) return false;
-        if (!other->isTrigger && other->transform()->position().y < at.y - kSupportDepth) held = true;
+        if (other->isTrigger) continue;
+        const engine::Vector2 towards = other->ClosestPoint(at) - at;
+        if (towards.magnitude() > reach || towards.sqrMagnitude() == 0.0f) continue;
+        const float fromDown = std::atan2(towards.x, -towards.y) * engine::Mathf::Rad2Deg;
+        if (fromDown <= 0.0f) nearestLeft = std::max(nearestLeft, fromDown);
+        if (fromDown >= 0.0f) nearestRight = std::min(nearestRight, fromDown);
     }
-    return held;
+    return nearestRight - nearestLeft < kMaxSpreadDegrees;
 }
 
 void ItemPhysicsManger::Hit(engine::Vector2 /*position*/, std::function<void()> /*callback*/) {}

@@ -23,12 +23,12 @@ class Camera2DFollow;
 // simulate what can move. An item that leaves the screen sleeps too. It also answers the item
 // model's questions about what the item is.
 //
-// The settle check runs every 0.2 s while the item is enabled, and only while the item is on
-// screen, physics runs, the level is being played, the item was not just handed out by the
-// pool and no sleep state is forced on it. On a level that fits the screen its first such
-// check makes the item dynamic for good; on a scrolling level a moving item that has come to
-// rest sleeps, a still-moving one wakes the items above it, and an asleep one wakes when a
-// wake was held back or nothing holds it up any more.
+// The settle check runs every 0.2 s while the item is enabled, and only while physics runs,
+// the level is being played, the item was not just handed out by the pool and no sleep state
+// is forced on it. On a level that fits the screen its first such check makes the item
+// dynamic for good; on a scrolling level a moving item that has come to rest sleeps, a
+// still-moving one on screen wakes the items above it, and an asleep one on screen wakes when
+// a wake was held back or nothing holds it up any more (GetColliderBelow). Off screen an item only ever goes to sleep, once it has come to rest.
 class ItemPhysicsManger : public engine::Behaviour, public IHittable {
 public:
     // Wakes counted at once while the level scrolls; further wakes are flagged (waitWake)
@@ -97,8 +97,11 @@ public:
 private:
     bool CarriesComponentNamed(std::initializer_list<std::string_view> typeNames) const;
     bool LevelScrolls();
-    // The settle rule may act now (see the class comment).
+    // The settle rule may act now: the level is being played with physics on, and nothing
+    // holds the item's state.
     bool MayChangeState() const;
+    // Woken long enough ago and slower than kRestSpeed.
+    bool CameToRest() const;
     void OnVisibilityChanged(bool isVisible);
     engine::Routine Settle();
 };

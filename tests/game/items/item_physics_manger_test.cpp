@@ -42,14 +42,13 @@ std::shared_ptr<engine::Sprite> UnitSprite() {
 
 // An item as the templates build one, cut down to what its physics reads: a body and a circle on
 // the item layer, the picture on a child with the visibility listener, the highlight, the pool
-// stamp and the physics controller. Items 1.2 wide rest 1.2 above each other, so the one below
-// holds the one above (it lies more than 1 unit lower).
-GameObject* MakeItem(Vector3 at, const char* name = "Item") {
+// stamp and the physics controller.
+GameObject* MakeItem(Vector3 at, const char* name = "Item", float radius = kItemRadius) {
     GameObject* item = GameObject::Create(name);
     item->SetLayer(game::GameLayers::kItem);
     item->transform()->SetPosition(at);
     item->AddComponent<engine::Rigidbody2D>();
-    item->AddComponent<engine::CircleCollider2D>()->radius = kItemRadius;
+    item->AddComponent<engine::CircleCollider2D>()->radius = radius;
     GameObject* picture = GameObject::Create("Sprite");
     picture->transform()->SetParent(item->transform(), false);
     picture->AddComponent<engine::SpriteRenderer>()->sprite = UnitSprite();
@@ -254,6 +253,28 @@ TEST_F(ItemPhysicsLevelTest, AnItemThatLeavesTheScreenFallsAsleepAndTheListeners
     EXPECT_EQ(VisibilityListener::visibleItems, 2);
 }
 
+TEST_F(ItemPhysicsLevelTest, ItemsMadeAboveTheScreenSleepOnceAtRestAndARemovalBelowWakesThem) {
+    StartLevel(true);
+    const Vector3 view = engine::Runtime::Get().Find("Main Camera")->transform()->position();
+    const float shelf = view.y + 40.0f;
+    MakeBox({view.x, shelf - 1.0f, 0}, {8, 2}, 0, false, "High shelf");
+    GameObject* d = MakeItem({view.x, shelf + kItemRadius, 0}, "D");
+    GameObject* e = MakeItem({view.x, shelf + 3 * kItemRadius + 0.5f, 0}, "E");
+    Run(2.0f);
+    EXPECT_FALSE(Physics(e).visible);
+    EXPECT_EQ(BodyType(d), RigidbodyType2D::Static);
+    EXPECT_EQ(BodyType(e), RigidbodyType2D::Static) << "E fell onto D, came to rest and sleeps out of view";
+    EXPECT_EQ(ItemPhysicsManger::activeBodies, 0);
+
+    // A chain takes D away, as the resolution does: the items above wake first.
+    Physics(d).PullAbove();
+    d->SetActive(false);
+    EXPECT_EQ(BodyType(e), RigidbodyType2D::Dynamic);
+    Run(2.0f);
+    EXPECT_NEAR(e->transform()->position().y, shelf + kItemRadius, 0.05f) << "it fell onto the shelf";
+    EXPECT_EQ(BodyType(e), RigidbodyType2D::Static);
+}
+
 TEST_F(ItemPhysicsLevelTest, AStickedItemWithNothingBelowIsNeverCountedAsWoken) {
     StartLevel(true);
     BuildStack();
@@ -295,7 +316,9 @@ protected:
     }
 };
 
-TEST_F(ItemQueriesTest, AnItemIsHeldOnlyByASolidColliderMoreThanOneUnitBelowItAndNeverInWater) {
+// The item is 1.2 wide. It is held when what it touches surrounds straight down, so that it can
+// neither fall nor roll off, wherever the colliders' own objects lie.
+TEST_F(ItemQueriesTest, AnItemIsHeldOnlyWhenSolidCollidersItTouchesCarryItAndBraceBothSidesAndNeverInWater) {
     struct Box {
         Vector3 at;
         Vector2 size;
@@ -307,13 +330,22 @@ TEST_F(ItemQueriesTest, AnItemIsHeldOnlyByASolidColliderMoreThanOneUnitBelowItAn
         std::vector<Box> around;
         bool held;
     };
+    const Box under{{0, -1.1f, 0}, {1, 1}, 0, false};
+    const Box cornerRight{{0.8f, -1.0f, 0}, {1, 1}, 0, false};
+    const Box besideLeft{{-1.05f, 0, 0}, {1, 1}, 0, false};
     const Case cases[] = {
-        {"a collider 1.2 below", {{{0, -1.2f, 0}, {1, 1}, 0, false}}, true},
+        {"resting on a box", {under}, true},
+        {"on the corner of a box to the right, nothing to the left", {cornerRight}, false},
+        {"on the corner of a box to the right, braced by a box on the left", {cornerRight, besideLeft}, true},
+        {"on the corner of a box to the right, braced on the left above its centre",
+         {cornerRight, {{-1.0f, 0.9f, 0}, {1, 1}, 0, false}}, true},
+        {"pinched between two boxes level with its centre", {besideLeft, {{1.05f, 0, 0}, {1, 1}, 0, false}}, false},
         {"side by side", {{{1.0f, 0, 0}, {1, 1}, 0, false}}, false},
-        {"just under 1 below", {{{0.3f, -0.9f, 0}, {1, 1}, 0, false}}, false},
-        {"a trigger 1.2 below", {{{0, -1.2f, 0}, {1, 1}, 0, true}}, false},
+        {"beside a wall whose centre lies far below", {{{1.0f, -5.0f, 0}, {1, 10.8f}, 0, false}}, false},
+        {"a box 0.3 under its rim", {{{0, -1.4f, 0}, {1, 1}, 0, false}}, false},
+        {"resting on a trigger", {{{0, -1.1f, 0}, {1, 1}, 0, true}}, false},
         {"out of reach below", {{{0, -2.6f, 0}, {1, 1}, 0, false}}, false},
-        {"held, but touching water", {{{0, -1.2f, 0}, {1, 1}, 0, false}, {{0.8f, 0, 0}, {1, 1}, 4, true}}, false},
+        {"held, but touching water", {under, {{0.8f, 0, 0}, {1, 1}, 4, true}}, false},
         {"nothing around", {}, false},
     };
     for (const Case& c : cases) {
@@ -324,6 +356,18 @@ TEST_F(ItemQueriesTest, AnItemIsHeldOnlyByASolidColliderMoreThanOneUnitBelowItAn
         for (const Box& box : c.around) MakeBox(box.at, box.size, box.layer, box.trigger);
         EXPECT_EQ(Physics(item).GetColliderBelow(), c.held);
     }
+}
+
+// Items one unit wide packed in rows: the one in the notch rests on two whose centres lie
+// less than one unit below its own.
+TEST_F(ItemQueriesTest, AnItemInTheNotchOfAPackedRowIsHeldAndTheRowWithNothingUnderItIsNot) {
+    constexpr float kUnitRadius = 0.5f;
+    GameObject* left = MakeItem({-0.5f, 0, 0}, "Left", kUnitRadius);
+    GameObject* right = MakeItem({0.5f, 0, 0}, "Right", kUnitRadius);
+    GameObject* notch = MakeItem({0, 0.866f, 0}, "Notch", kUnitRadius);
+    for (GameObject* item : {left, right, notch}) Physics(item).SetSleep(true);
+    EXPECT_TRUE(Physics(notch).GetColliderBelow());
+    EXPECT_FALSE(Physics(left).GetColliderBelow()) << "its neighbour is beside it, not below";
 }
 
 TEST_F(ItemQueriesTest, TheItemsAboveAreFoundUpwardsOrDownwardsWithThePlayDirection) {
