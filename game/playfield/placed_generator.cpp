@@ -112,8 +112,11 @@ nlohmann::json PlacedGenerator::SceneObject(std::string name) const {
                             {"position", {trigger.x, trigger.y, 0.0f}},
                             {"scale", {2.0f * triggerRadius, 2.0f * triggerRadius, 1.0f}},
                             {"components", {{{"type", "CircleCollider2D"}}}}});
-    // The pivot is the top centre: the anchored position is the drop row.
-    nlohmann::json rect = {{"anchoredPosition", Point(position)}, {"sizeDelta", Point(size)}, {"pivot", {0.5f, 1.0f}}};
+    // The anchored position is the drop row; the pivot sits on it, kHeadroom below the top.
+    const float height = size.y + kHeadroom;
+    const float pivotY = height > 0.0f ? size.y / height : 1.0f;
+    nlohmann::json rect = {
+        {"anchoredPosition", Point(position)}, {"sizeDelta", Point({size.x, height})}, {"pivot", {0.5f, pivotY}}};
     return {{"name", std::move(name)},
             {"components",
              {{{"type", "RectTransform"}, {"fields", std::move(rect)}},

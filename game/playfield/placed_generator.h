@@ -13,12 +13,18 @@
 namespace game {
 
 // An item generator placed in a level by its layout. The rectangle hangs below `position`,
-// which is also the row the items drawn by pool tag drop from, so a generator at the top of
-// the level with a rectangle down to the bottom counts (and caps) every item of the level.
+// which is also the row the items drawn by pool tag drop from, and reaches kHeadroom above
+// it, so a generator at the top of the level with a rectangle down to the bottom counts (and
+// caps) every item of the level, also one just dropped.
 struct PlacedGenerator {
+    // How far the rectangle reaches above the drop row. An item dropped onto one dropped just
+    // before it is pushed up by less than an item's diameter; were it outside the rectangle
+    // then, the next top-up would not count it and would drop one item more than the cap.
+    static constexpr float kHeadroom = 1.0f;
+
     engine::Vector2 position;
-    // Width and height in world units; the generator cuts its width to whole units, so the
-    // layout gives whole ones.
+    // Width, and height below the drop row, in world units; the generator cuts its width to
+    // whole units, so the layout gives whole ones.
     engine::Vector2 size{8.0f, 8.0f};
     // Where items of a given kind start ("spawn_pos"), relative to `position`.
     engine::Vector2 spawn;

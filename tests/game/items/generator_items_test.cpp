@@ -206,12 +206,15 @@ TEST_F(GeneratorTest, ItsAreaIsTheRectangleInWorldUnitsWithTheWidthCutToWholeUni
     EXPECT_FLOAT_EQ(generator->worldRect.x, 0.5f - 3.8f);
     EXPECT_FLOAT_EQ(generator->worldRect.y, 5.0f) << "the rectangle hangs below its anchored position";
     EXPECT_FLOAT_EQ(generator->worldRect.width, 7.0f);
-    EXPECT_FLOAT_EQ(generator->worldRect.height, 3.0f);
+    // and reaches the layout's headroom above it
+    const float height = 3.0f + PlacedGenerator::kHeadroom;
+    EXPECT_FLOAT_EQ(generator->worldRect.height, height);
     ASSERT_TRUE(generator->boxcollider);
     EXPECT_TRUE(generator->boxcollider->isTrigger);
     EXPECT_FLOAT_EQ(generator->boxcollider->size.x, 7.6f);
-    EXPECT_FLOAT_EQ(generator->boxcollider->size.y, 3.0f);
-    EXPECT_FLOAT_EQ(generator->boxcollider->offset.y, -1.5f) << "centred on the rectangle, not on its pivot";
+    EXPECT_FLOAT_EQ(generator->boxcollider->size.y, height);
+    EXPECT_FLOAT_EQ(generator->boxcollider->offset.y, PlacedGenerator::kHeadroom - height / 2.0f)
+        << "centred on the rectangle, not on its pivot";
 }
 
 TEST_F(GeneratorTest, RandomSpotsKeepAnItemsRadiusFromTheWallsOfTheDropRow) {

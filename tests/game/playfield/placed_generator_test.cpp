@@ -17,6 +17,7 @@
 #include "engine/serial/scene_description.h"
 #include "engine/ui/rect_transform.h"
 #include "game/items/generator_items.h"
+#include "game/items/item_physics_manger.h"
 #include "game/items/register_item_types.h"
 #include "game/playfield/camera_2d_follow.h"
 #include "game/playfield/level_direction.h"
@@ -179,7 +180,8 @@ TEST_F(LayoutGeneratorTest, ALayoutsGeneratorsBecomeLiveGeneratorsWithTheirSetti
     EXPECT_EQ(generator->limitedGenTypes[0].itemTypeInt, 4);
     EXPECT_TRUE(generator->isUsingNotGenerateTrigger);
     EXPECT_FLOAT_EQ(generator->spawnSpeed, 0.2f) << "what the layout leaves out keeps the component's default";
-    EXPECT_EQ(generator->worldRect, engine::Rect(-5, -1, 10, 10));
+    // Down to the size's height below the drop row, and a headroom above it.
+    EXPECT_EQ(generator->worldRect, engine::Rect(-5, -1, 10, 10 + PlacedGenerator::kHeadroom));
     EXPECT_EQ(generator->SpawnPoint(), (Vector2{2, 8}));
     EXPECT_NEAR(generator->x_limit.x, -4.5f, 1e-4f) << "measured against the level's walls";
     EXPECT_NEAR(generator->x_limit.y, 4.5f, 1e-4f);
@@ -192,8 +194,29 @@ TEST_F(LayoutGeneratorTest, ALayoutsGeneratorsBecomeLiveGeneratorsWithTheirSetti
     EXPECT_TRUE(circle->OverlapPoint({1.4f, 2}));
     EXPECT_FALSE(circle->OverlapPoint({1.6f, 2})) << "a circle of radius 1.5 around (0, 2)";
 
-    EXPECT_EQ(second->GetComponent<game::GeneratorItems>()->worldRect, engine::Rect(-4, 0, 4, 5));
+    EXPECT_EQ(second->GetComponent<game::GeneratorItems>()->worldRect,
+              engine::Rect(-4, 0, 4, 5 + PlacedGenerator::kHeadroom));
     EXPECT_EQ(second->transform()->Find(game::GeneratorItems::kTriggerName), nullptr);
+}
+
+// The generator tops its rectangle up to the cap by counting the items inside it. A new item
+// starts on the drop row and, dropped onto one dropped just before, is pushed up off it: the
+// count must still hold both, or the next top-up drops one item too many.
+TEST_F(LayoutGeneratorTest, AGeneratorCountsTheItemsOnAndJustAboveItsDropRow) {
+    const game::LevelLayout layout = Layout(R"({
+        "outline": [[-5, 0], [5, 0], [5, 10], [-5, 10]],
+        "generators": [{"position": [0, 8], "size": [10, 8]}]})");
+    engine::SceneDescription scene = BaseScene();
+    ASSERT_TRUE(game::ApplyLevelLayout(layout, "Levels/layouts/level9.json", scene).ok());
+    ASSERT_TRUE(scene.Build().ok());
+    auto* generator = engine::Runtime::Get().Find("Generators/Generator 1")->GetComponent<game::GeneratorItems>();
+    ASSERT_NE(generator, nullptr);
+    for (const Vector2 at : {Vector2{0, 8}, Vector2{1, 8.5f}, Vector2{-2, 3}}) {
+        engine::GameObject* item = engine::GameObject::Create("Item");
+        item->transform()->SetPosition(at);
+        item->AddComponent<game::ItemPhysicsManger>();
+    }
+    EXPECT_EQ(generator->GetItemPhysicsObjects().size(), 3u);
 }
 
 TEST_F(LayoutGeneratorTest, ALevelPlayedUpwardsSaysSoThroughItsOutlinesObject) {
