@@ -1,6 +1,7 @@
 #include "game/items/item_physics_manger.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
@@ -167,8 +168,19 @@ void ItemPhysicsManger::PullAbove() {
 
 bool ItemPhysicsManger::GetColliderBelow() const {
     const engine::Vector2 at = transform()->position();
+    // Every resting item asks this every few frames: the answer goes into the item's own
+    // list, grown until everything nearby fits, so a settled pile allocates nothing.
+    if (nearby_.empty()) nearby_.resize(kNearbyStart);
+    const auto query = [&] {
+        return engine::Physics2D::OverlapCircleNonAlloc(at, kSupportRadius, nearby_, engine::LayerMask::kAllLayers);
+    };
+    int count = query();
+    while (count == static_cast<int>(nearby_.size())) {
+        nearby_.resize(nearby_.size() * 2);
+        count = query();
+    }
     bool held = false;
-    for (engine::Collider2D* other : engine::Physics2D::OverlapCircleAll(at, kSupportRadius, engine::LayerMask::kAllLayers)) {
+    for (engine::Collider2D* other : std::span(nearby_).first(static_cast<size_t>(count))) {
         if (other == collid.get()) continue;
         if (other->physicsLayer() == kWaterLayer) return false;
         if (!other->isTrigger && other->transform()->position().y < at.y - kSupportDepth) held = true;

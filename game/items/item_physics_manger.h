@@ -95,12 +95,17 @@ public:
     bool IsLocked() const { return false; }
 
 private:
+    // Room for this many colliders near the item before its support check grows its list.
+    static constexpr size_t kNearbyStart = 16;
+
     bool CarriesComponentNamed(std::initializer_list<std::string_view> typeNames) const;
     bool LevelScrolls();
     // The settle rule may act now (see the class comment).
     bool MayChangeState() const;
     void OnVisibilityChanged(bool isVisible);
     engine::Routine Settle();
+
+    mutable std::vector<engine::Collider2D*> nearby_;  // GetColliderBelow's query results
 };
 
 }  // namespace game

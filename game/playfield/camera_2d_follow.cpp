@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <string_view>
 
@@ -32,15 +33,28 @@ using engine::Vector3;
 constexpr std::string_view kDiamond = "Diamond";
 constexpr std::array<std::string_view, 4> kContainers = {"NestedBig", "Nested", "KeyHolder", "GiftBox"};
 
-// Active objects carrying a component of the named type, in scene order.
-void AppendObjectsWith(std::string_view typeName, std::vector<engine::Ref<engine::GameObject>>& out) {
+using ContainerKinds = std::bitset<kContainers.size()>;
+
+// Active objects carrying a component of the named type, in scene order. With `present`, the
+// same pass notes which container kinds any active object carries, so a search that moves on
+// to the containers skips the kinds the scene holds none of: on a level without goals the
+// camera searches every frame, and each pass reads every component of the scene.
+void AppendObjectsWith(std::string_view typeName, std::vector<engine::Ref<engine::GameObject>>& out,
+                       ContainerKinds* present = nullptr) {
     for (const auto& object : engine::Runtime::Get().objects()) {
         if (!object->activeInHierarchy() || object->markedForDestroy()) continue;
-        for (const auto& component : object->components())
-            if (component->typeName() == typeName) {
+        bool added = false;
+        for (const auto& component : object->components()) {
+            const std::string& name = component->typeName();
+            if (!added && name == typeName) {
                 out.emplace_back(object.get());
-                break;
+                added = true;
+                if (!present) break;
             }
+            if (present)
+                for (size_t kind = 0; kind < kContainers.size(); ++kind)
+                    if (name == kContainers[kind]) present->set(kind);
+        }
     }
 }
 
@@ -197,10 +211,12 @@ bool Camera2DFollow::NeedToScroll() {
 
 void Camera2DFollow::FindTarget() {
     targetsArray.clear();
-    AppendObjectsWith(kDiamond, targetsArray);
+    ContainerKinds present;
+    AppendObjectsWith(kDiamond, targetsArray, &present);
     std::erase_if(targetsArray, [](const engine::Ref<engine::GameObject>& o) { return IsCollected(*o); });
     if (targetsArray.empty())
-        for (std::string_view kind : kContainers) AppendObjectsWith(kind, targetsArray);
+        for (size_t kind = 0; kind < kContainers.size(); ++kind)
+            if (present[kind]) AppendObjectsWith(kContainers[kind], targetsArray);
     if (targetsArray.empty()) return;
     ChooseFromCandidates();
     transform()->SetParent(nullptr, true);

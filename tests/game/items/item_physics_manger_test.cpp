@@ -307,8 +307,24 @@ TEST_F(ItemQueriesTest, AnItemIsHeldOnlyByASolidColliderMoreThanOneUnitBelowItAn
         std::vector<Box> around;
         bool held;
     };
+    // More neighbours than a first guess of room for them: what was made last still counts.
+    const auto crowdThen = [](Box last) {
+        std::vector<Box> boxes;
+        for (int i = 0; i < 24; ++i)
+            boxes.push_back({{-0.6f + 0.05f * static_cast<float>(i), 0.4f, 0}, {0.1f, 0.1f}, 0, true});
+        boxes.push_back(last);
+        return boxes;
+    };
     const Case cases[] = {
         {"a collider 1.2 below", {{{0, -1.2f, 0}, {1, 1}, 0, false}}, true},
+        {"in a crowd of triggers, a collider 1.2 below made last", crowdThen({{0, -1.2f, 0}, {1, 1}, 0, false}), true},
+        {"held, but in a crowd with water made last",
+         [&] {
+             std::vector<Box> boxes = crowdThen({{0.8f, 0, 0}, {1, 1}, 4, true});
+             boxes.insert(boxes.begin(), {{0, -1.2f, 0}, {1, 1}, 0, false});
+             return boxes;
+         }(),
+         false},
         {"side by side", {{{1.0f, 0, 0}, {1, 1}, 0, false}}, false},
         {"just under 1 below", {{{0.3f, -0.9f, 0}, {1, 1}, 0, false}}, false},
         {"a trigger 1.2 below", {{{0, -1.2f, 0}, {1, 1}, 0, true}}, false},
