@@ -74,6 +74,9 @@ public:
 
     // The registered type name ("SpriteRenderer", "LevelManager") used in logs and content.
     const std::string& typeName() const;
+    // The registered type itself (null for a component made outside the registry): comparing
+    // it tells types apart without comparing names.
+    const struct ComponentType* componentType() const { return type_; }
     int executionOrder() const { return executionOrder_; }
     uint64_t sequence() const { return sequence_; }
     // OnEnable ran and OnDisable has not, and the component is not destroyed: it gets callbacks.

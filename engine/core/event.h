@@ -48,13 +48,12 @@ public:
         return token;
     }
     void RemoveListener(int token) {
-        auto copy = std::make_shared<std::vector<Handler>>(*handlers_);
-        for (auto it = copy->rbegin(); it != copy->rend(); ++it)
+        std::vector<Handler>& list = Writable();
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
             if (it->token == token) {
-                copy->erase(std::next(it).base());
+                list.erase(std::next(it).base());
                 break;
             }
-        handlers_ = std::move(copy);
     }
     void Clear() { handlers_ = std::make_shared<std::vector<Handler>>(); }
     int count() const { return static_cast<int>(handlers_->size()); }
@@ -101,30 +100,31 @@ private:
         h.ownerIndex = object->handleIndex();
         h.ownerGeneration = object->handleGeneration();
     }
-    void Append(Handler h) {
-        auto copy = std::make_shared<std::vector<Handler>>(*handlers_);
-        copy->push_back(std::move(h));
-        handlers_ = std::move(copy);
+    // The list to change. A raise under way (or a copy of this event) shares it: then the
+    // change goes into a copy of its own, so the raise goes on over the handlers it began
+    // with. Otherwise it changes in place: copying every handler at each subscription would
+    // make subscribing cost as much as the whole list.
+    std::vector<Handler>& Writable() {
+        if (handlers_.use_count() > 1) handlers_ = std::make_shared<std::vector<Handler>>(*handlers_);
+        return *handlers_;
     }
+    void Append(Handler h) { Writable().push_back(std::move(h)); }
     void RemoveKey(const std::string& key) {
         // Like a delegate list: the last matching subscription goes.
-        auto copy = std::make_shared<std::vector<Handler>>(*handlers_);
-        for (auto it = copy->rbegin(); it != copy->rend(); ++it)
+        std::vector<Handler>& list = Writable();
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
             if (it->token == 0 && it->key == key) {
-                copy->erase(std::next(it).base());
+                list.erase(std::next(it).base());
                 break;
             }
-        handlers_ = std::move(copy);
     }
     void DropDead() {
-        auto copy = std::make_shared<std::vector<Handler>>(*handlers_);
-        std::erase_if(*copy, [](const Handler& h) {
+        std::erase_if(Writable(), [](const Handler& h) {
             return h.owned && !HandleTable::IsAlive(h.ownerIndex, h.ownerGeneration);
         });
-        handlers_ = std::move(copy);
     }
 
-    std::shared_ptr<const std::vector<Handler>> handlers_ = std::make_shared<std::vector<Handler>>();
+    std::shared_ptr<std::vector<Handler>> handlers_ = std::make_shared<std::vector<Handler>>();
     int nextToken_ = 1;
 };
 

@@ -85,12 +85,16 @@ void RoutineScheduler::Resume(uint32_t index) {
 
 void RoutineScheduler::FlushDeferred() {
     // Freeing destroys frames, whose destructors may stop further routines: loop until quiet.
+    // The two lists trade places and keep their storage, so a routine that ends every second
+    // costs no allocation.
     while (!deferred_.empty()) {
-        std::vector<uint32_t> batch;
+        std::vector<uint32_t> batch = std::move(freeing_);
+        batch.clear();
         batch.swap(deferred_);
         ++depth_;
         for (uint32_t index : batch) Free(index);
         --depth_;
+        freeing_ = std::move(batch);
     }
 }
 

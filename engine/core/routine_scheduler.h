@@ -88,6 +88,7 @@ private:
     std::vector<Entry> fixedWaits_;
     std::vector<Entry> endOfFrameWaits_;
     std::vector<uint32_t> deferred_;  // finished or killed while routines were running
+    std::vector<uint32_t> freeing_;   // the batch FlushDeferred last freed, kept for its storage
     int depth_ = 0;
     int live_ = 0;
 };

@@ -85,8 +85,11 @@ void BodyInterpolation::Show(const std::vector<Rigidbody2D*>& bodies, const std:
     for (Rigidbody2D* body : bodies) Watch(&body->seenVersion_, body->transform());
     for (Collider2D* collider : colliders) Watch(&collider->seenVersion_, collider->transform());
 
-    // World poses, so a body under a moving parent is placed after the parent.
-    std::stable_sort(shown_.begin(), shown_.end(), [](const Shown& a, const Shown& b) { return a.depth < b.depth; });
+    // World poses, so a body under a moving parent is placed after the parent. Mostly the
+    // bodies are in that order already, and a sort would take a buffer from the heap.
+    const auto shallower = [](const Shown& a, const Shown& b) { return a.depth < b.depth; };
+    if (!std::is_sorted(shown_.begin(), shown_.end(), shallower))
+        std::stable_sort(shown_.begin(), shown_.end(), shallower);
     for (Shown& s : shown_) {
         Transform* t = s.transform;
         s.stepPosition = t->localPosition();

@@ -280,8 +280,11 @@ void PhysicsWorld::WriteBack() {
         for (const Transform* t = b->transform(); t->parent(); t = t->parent()) ++d;
         return d;
     };
-    std::stable_sort(nestedBodies_.begin(), nestedBodies_.end(),
-                     [&](const Rigidbody2D* a, const Rigidbody2D* b) { return depth(a) < depth(b); });
+    // Already in order is the common case (often a single body), and a sort would take a
+    // buffer from the heap every step.
+    const auto shallower = [&](const Rigidbody2D* a, const Rigidbody2D* b) { return depth(a) < depth(b); };
+    if (!std::is_sorted(nestedBodies_.begin(), nestedBodies_.end(), shallower))
+        std::stable_sort(nestedBodies_.begin(), nestedBodies_.end(), shallower);
     // A parent written above has moved these in world space, so they are always written.
     for (Rigidbody2D* body : nestedBodies_) body->WriteBack(true);
     for (Rigidbody2D* body : nestedBodies_) body->NoteWrittenPose();

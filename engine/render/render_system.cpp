@@ -163,14 +163,18 @@ void RenderSystem::Snapshot() {
 
 void RenderSystem::UpdateVisibility() {
     transitions_.clear();
+    // Nothing moves a camera during the pass (callbacks come after it): each view is
+    // measured once, not once per renderer.
+    cameraRects_.clear();
+    for (const Camera* cam : sortedCameras_) cameraRects_.push_back(cam->worldRect());
     for (const Entry& e : entries_) {
         Renderer* renderer = e.renderable->asRenderer();
         if (!renderer) continue;
         bool seen = false;
         if (e.hasBounds) {
-            for (Camera* cam : sortedCameras_) {
-                if (!(cam->cullingMask & (1 << (e.objectLayer & 31)))) continue;
-                if (e.bounds.Intersects(cam->worldRect())) {
+            for (size_t i = 0; i < sortedCameras_.size(); ++i) {
+                if (!(sortedCameras_[i]->cullingMask & (1 << (e.objectLayer & 31)))) continue;
+                if (e.bounds.Intersects(cameraRects_[i])) {
                     seen = true;
                     break;
                 }

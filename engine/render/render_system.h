@@ -123,6 +123,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Item> items_;
     std::vector<Camera*> sortedCameras_;
+    std::vector<Aabb2D> cameraRects_;  // the world view of each of sortedCameras_, per visibility pass
     std::vector<Vector2> maskPoints_;
     std::vector<MaskShape> maskShapes_;
     std::vector<std::unique_ptr<CachedRegion>> regions_;

@@ -37,13 +37,13 @@ void Sprite::ResetMesh() {
     vertices_ = {{0, h}, {w, 0}, {w, h}, {0, 0}};
     triangles_ = {0, 1, 2, 1, 0, 3};
     overridden_ = false;
+    MeasureBounds();
     ++geometryVersion_;
 }
 
-Aabb2D Sprite::bounds() const {
-    Aabb2D box;
-    for (Vector2 v : vertices_) box.Add(PixelToLocal(v));
-    return box;
+void Sprite::MeasureBounds() {
+    bounds_ = Aabb2D{};
+    for (Vector2 v : vertices_) bounds_.Add(PixelToLocal(v));
 }
 
 bool Sprite::OverrideGeometry(std::span<const Vector2> vertices, std::span<const uint16_t> triangles) {
@@ -65,6 +65,7 @@ bool Sprite::OverrideGeometry(std::span<const Vector2> vertices, std::span<const
     vertices_.assign(vertices.begin(), vertices.end());
     triangles_.assign(triangles.begin(), triangles.end());
     overridden_ = true;
+    MeasureBounds();
     ++geometryVersion_;
     return true;
 }

@@ -42,7 +42,7 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     const SpriteBorder& border() const { return border_; }
     // The local box of the mesh, in world units around the pivot.
-    Aabb2D bounds() const;
+    const Aabb2D& bounds() const { return bounds_; }
     std::string name;
 
     // The mesh in sprite pixel space (from the rect's bottom-left). Without an override these
@@ -67,6 +67,8 @@ public:
 private:
     Sprite() = default;
     void ResetMesh();
+    // Every renderer of the sprite asks for the box every frame: it is measured when the mesh changes.
+    void MeasureBounds();
 
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;
@@ -76,6 +78,7 @@ private:
     std::vector<Vector2> vertices_;
     std::vector<uint16_t> triangles_;
     bool overridden_ = false;
+    Aabb2D bounds_;
     uint32_t geometryVersion_ = 1;
 };
 

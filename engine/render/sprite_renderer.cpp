@@ -20,6 +20,11 @@ Vector2 ToWorld(const Matrix4x4& m, Vector2 local) {
     return {w.x, w.y};
 }
 
+// Bit for bit, not within Vector2's tolerance: a box that moved by a hair is another box.
+bool SameBox(const Aabb2D& a, const Aabb2D& b) {
+    return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
+}
+
 }  // namespace
 
 Vector2 SpriteRenderer::DrawSize() const {
@@ -46,12 +51,21 @@ bool SpriteRenderer::GetWorldBounds(Aabb2D& out) {
     if (!sprite || !sprite->texture()) return false;
     const Aabb2D local = LocalBounds();
     if (local.empty()) return false;
-    const Matrix4x4& m = transform()->localToWorldMatrix();
-    out = Aabb2D{};
-    out.Add(ToWorld(m, local.min));
-    out.Add(ToWorld(m, local.max));
-    out.Add(ToWorld(m, {local.min.x, local.max.y}));
-    out.Add(ToWorld(m, {local.max.x, local.min.y}));
+    // Asked every frame, and most sprites stand still: the box is mapped into the world again
+    // only when the transform (or one above it) moved or the local box changed.
+    const Transform* t = transform();
+    WorldBox& cached = worldBox_;
+    if (!cached.valid || cached.transform != t || cached.version != t->changeVersion() ||
+        !SameBox(cached.local, local)) {
+        const Matrix4x4& m = t->localToWorldMatrix();
+        Aabb2D world;
+        world.Add(ToWorld(m, local.min));
+        world.Add(ToWorld(m, local.max));
+        world.Add(ToWorld(m, {local.min.x, local.max.y}));
+        world.Add(ToWorld(m, {local.max.x, local.min.y}));
+        cached = {true, t, t->changeVersion(), local, world};
+    }
+    out = cached.world;
     return true;
 }
 

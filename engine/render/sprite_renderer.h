@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/color.h"
@@ -27,10 +28,21 @@ public:
     void BuildMesh(MeshBuilder& out, const RenderView& view) override;
 
 private:
+    // The last world box and what it was worked out from.
+    struct WorldBox {
+        bool valid = false;
+        const Transform* transform = nullptr;
+        uint32_t version = 0;
+        Aabb2D local;
+        Aabb2D world;
+    };
+
     Vector2 DrawSize() const;
     Aabb2D LocalBounds() const;
     void BuildSimple(MeshBuilder& out);
     void BuildNineSlice(MeshBuilder& out, bool tiled);
+
+    WorldBox worldBox_;
 };
 
 }  // namespace engine

@@ -154,7 +154,7 @@ engine::Routine GeneratorItems::GenerateByTime() {
     }
 }
 
-int GeneratorItems::Room() { return maxItemVisisbles - static_cast<int>(GetItemPhysicsObjects().size()); }
+int GeneratorItems::Room() { return maxItemVisisbles - CountItemPhysicsObjects(); }
 
 int GeneratorItems::RunAmount(int count, int room) const {
     if (count == 0) return room;
@@ -292,6 +292,20 @@ std::vector<engine::GameObject*> GeneratorItems::GetVisibleObjects() const {
         if (worldRect.Contains({p.x, p.y})) inside.push_back(object.get());
     }
     return inside;
+}
+
+bool GeneratorItems::HoldsItemPhysics(const engine::GameObject& object) const {
+    if (!object.activeInHierarchy() || object.markedForDestroy()) return false;
+    const engine::Vector3 p = object.transform()->position();
+    return worldRect.Contains({p.x, p.y}) && object.GetComponent<ItemPhysicsManger>() != nullptr;
+}
+
+int GeneratorItems::CountItemPhysicsObjects() {
+    // The timer asks every second on every generator: counted without making the lists.
+    visibleItems = 0;
+    for (const auto& object : engine::Runtime::Get().objects())
+        if (HoldsItemPhysics(*object)) ++visibleItems;
+    return visibleItems;
 }
 
 std::vector<ItemPhysicsManger*> GeneratorItems::GetItemPhysicsObjects() {

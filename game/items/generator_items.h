@@ -97,6 +97,10 @@ private:
     bool ItemInsideTrigger();
     // Room for new items: the cap minus what lies in the rectangle now.
     int Room();
+    // Whether the object is one GetItemPhysicsObjects lists.
+    bool HoldsItemPhysics(const engine::GameObject& object) const;
+    // How many GetItemPhysicsObjects would list; the number goes to visibleItems.
+    int CountItemPhysicsObjects();
     // How many items a normal run of `count` places.
     int RunAmount(int count, int room) const;
     // One item of the generator's own choice.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/core/game_object.h"
 #include "engine/core/layer_mask.h"
@@ -191,7 +192,18 @@ bool ItemPhysicsManger::GetColliderBelow() const {
     const float reach = (collid ? collid->bounds().extents.y : 0.0f) + kTouchGap;
     float nearestLeft = -std::numeric_limits<float>::infinity();  // the largest angle <= 0
     float nearestRight = std::numeric_limits<float>::infinity();  // the smallest angle >= 0
-    for (engine::Collider2D* other : engine::Physics2D::OverlapCircleAll(at, kSupportRadius, engine::LayerMask::kAllLayers)) {
+    // Every resting item asks this every few frames: the answer goes into the item's own
+    // list, grown until everything nearby fits, so a settled pile allocates nothing.
+    if (nearby_.empty()) nearby_.resize(kNearbyStart);
+    const auto query = [&] {
+        return engine::Physics2D::OverlapCircleNonAlloc(at, kSupportRadius, nearby_, engine::LayerMask::kAllLayers);
+    };
+    int count = query();
+    while (count == static_cast<int>(nearby_.size())) {
+        nearby_.resize(nearby_.size() * 2);
+        count = query();
+    }
+    for (engine::Collider2D* other : std::span(nearby_).first(static_cast<size_t>(count))) {
         if (other == collid.get()) continue;
         if (other->physicsLayer() == kWaterLayer) return false;
         if (other->isTrigger) continue;

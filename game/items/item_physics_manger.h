@@ -95,6 +95,9 @@ public:
     bool IsLocked() const { return false; }
 
 private:
+    // Room for this many colliders near the item before its support check grows its list.
+    static constexpr size_t kNearbyStart = 16;
+
     bool CarriesComponentNamed(std::initializer_list<std::string_view> typeNames) const;
     bool LevelScrolls();
     // The settle rule may act now: the level is being played with physics on, and nothing
@@ -104,6 +107,8 @@ private:
     bool CameToRest() const;
     void OnVisibilityChanged(bool isVisible);
     engine::Routine Settle();
+
+    mutable std::vector<engine::Collider2D*> nearby_;  // GetColliderBelow's query results
 };
 
 }  // namespace game

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
 #include "engine/core/runtime.h"
@@ -32,15 +34,42 @@ using engine::Vector3;
 constexpr std::string_view kDiamond = "Diamond";
 constexpr std::array<std::string_view, 4> kContainers = {"NestedBig", "Nested", "KeyHolder", "GiftBox"};
 
-// Active objects carrying a component of the named type, in scene order.
-void AppendObjectsWith(std::string_view typeName, std::vector<engine::Ref<engine::GameObject>>& out) {
+using ContainerKinds = std::bitset<kContainers.size()>;
+using ContainerTypes = std::array<const engine::ComponentType*, kContainers.size()>;
+
+// The registered component types of the containers, in kContainers order; null for a kind no
+// type of this program has, which no object can then carry.
+ContainerTypes FindContainerTypes() {
+    ContainerTypes types{};
+    for (size_t kind = 0; kind < kContainers.size(); ++kind)
+        types[kind] = engine::ComponentTypes::FindByName(kContainers[kind]);
+    return types;
+}
+
+// Active objects carrying a component of the given type, in scene order. With `present`, the
+// same pass notes which container kinds any active object carries, so a search that moves on
+// to the containers skips the kinds the scene holds none of: on a level without goals the
+// camera searches every frame, and each pass reads every component of the scene. Types are
+// told apart by their registration, not by comparing names.
+void AppendObjectsWith(const engine::ComponentType* type, std::vector<engine::Ref<engine::GameObject>>& out,
+                       const ContainerTypes* containers = nullptr, ContainerKinds* present = nullptr) {
+    const bool anyContainer =
+        present && std::any_of(containers->begin(), containers->end(), [](const auto* t) { return t != nullptr; });
+    if (!type && !anyContainer) return;
     for (const auto& object : engine::Runtime::Get().objects()) {
         if (!object->activeInHierarchy() || object->markedForDestroy()) continue;
-        for (const auto& component : object->components())
-            if (component->typeName() == typeName) {
+        bool added = false;
+        for (const auto& component : object->components()) {
+            const engine::ComponentType* own = component->componentType();
+            if (!added && type && own == type) {
                 out.emplace_back(object.get());
-                break;
+                added = true;
+                if (!anyContainer) break;
             }
+            if (anyContainer && own)
+                for (size_t kind = 0; kind < containers->size(); ++kind)
+                    if (own == (*containers)[kind]) present->set(kind);
+        }
     }
 }
 
@@ -197,10 +226,13 @@ bool Camera2DFollow::NeedToScroll() {
 
 void Camera2DFollow::FindTarget() {
     targetsArray.clear();
-    AppendObjectsWith(kDiamond, targetsArray);
+    const ContainerTypes containers = FindContainerTypes();
+    ContainerKinds present;
+    AppendObjectsWith(engine::ComponentTypes::FindByName(kDiamond), targetsArray, &containers, &present);
     std::erase_if(targetsArray, [](const engine::Ref<engine::GameObject>& o) { return IsCollected(*o); });
     if (targetsArray.empty())
-        for (std::string_view kind : kContainers) AppendObjectsWith(kind, targetsArray);
+        for (size_t kind = 0; kind < kContainers.size(); ++kind)
+            if (present[kind]) AppendObjectsWith(containers[kind], targetsArray);
     if (targetsArray.empty()) return;
     ChooseFromCandidates();
     transform()->SetParent(nullptr, true);

@@ -63,6 +63,20 @@ TEST_F(EventTest, HandlersAddedOrRemovedWhileRaisingAffectOnlyLaterRaises) {
     (void)second;
 }
 
+TEST_F(EventTest, ACopyOfAnEventKeepsItsOwnHandlersFromThenOn) {
+    Event<> original;
+    std::vector<std::string> calls;
+    original.AddListener([&] { calls.push_back("shared"); });
+    Event<> copy = original;
+    copy.AddListener([&] { calls.push_back("copy only"); });
+    original.AddListener([&] { calls.push_back("original only"); });
+    original.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"shared", "original only"}));
+    calls.clear();
+    copy.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"shared", "copy only"}));
+}
+
 TEST_F(EventTest, AHandlerWhoseOwnerWasDestroyedIsSkippedAndDropped) {
     Event<> ping;
     auto* dead = GameObject::Create("Dead")->AddComponent<Listener>();

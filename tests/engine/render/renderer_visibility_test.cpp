@@ -56,6 +56,31 @@ TEST_F(VisibilityTest, EnteringAndLeavingTheViewIsReportedOnceEach) {
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"item.visible"}));
 }
 
+TEST_F(VisibilityTest, TheViewFollowsAMovedParentANewSpriteAndAFlip) {
+    auto* r = Watched("item");
+    GameObject* holder = GameObject::Create("holder");
+    r->transform()->SetParent(holder->transform(), true);
+    Step();
+    EXPECT_TRUE(r->isVisible());
+    holder->transform()->SetPosition({10, 0, 0});
+    Step();
+    EXPECT_FALSE(r->isVisible()) << "moved with its parent";
+    holder->transform()->SetPosition({0, 0, 0});
+    r->transform()->SetPosition({3.2f, 0, 0});  // a unit wide: 2.7 to 3.7
+    Step();
+    EXPECT_FALSE(r->isVisible());
+    r->sprite = SolidSprite(Color::white(), 8);  // two units wide: 2.2 to 4.2
+    Step();
+    EXPECT_TRUE(r->isVisible()) << "a larger sprite";
+    // A unit wide with its pivot on its left edge: 3.2 to 4.2.
+    r->sprite = Sprite::Create(r->sprite->texture(), Rect(0, 0, 4, 4), {0.0f, 0.5f}, 4.0f);
+    Step();
+    EXPECT_FALSE(r->isVisible());
+    r->flipX = true;  // mirrored about the pivot: 2.2 to 3.2
+    Step();
+    EXPECT_TRUE(r->isVisible()) << "flipped";
+}
+
 TEST_F(VisibilityTest, DeactivatingAVisibleRendererReportsInvisibleAtOnceAndReactivationWaitsForTheNextRender) {
     auto* r = Watched("item");
     Step();

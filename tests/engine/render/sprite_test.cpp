@@ -45,6 +45,18 @@ TEST(Sprite, OverrideGeometryRefusesIndicesThatNameNoVertex) {
     EXPECT_NE(s->geometryVersion(), version);
 }
 
+TEST(Sprite, ItsBoundsFollowAnOverriddenMeshAndStayWhenAnOverrideIsRefused) {
+    // 100 pixels a unit, pivot at the rect's centre (50, 25).
+    auto s = Sprite::Create(Texture2D::Create(100, 50), Rect(0, 0, 100, 50), {0.5f, 0.5f}, 100.0f);
+    const std::vector<Vector2> beyond = {{-50, 0}, {150, 0}, {50, 125}};
+    ASSERT_TRUE(s->OverrideGeometry(beyond, std::vector<uint16_t>{0, 1, 2}));
+    EXPECT_EQ(s->bounds().min, Vector2(-1.0f, -0.25f));
+    EXPECT_EQ(s->bounds().max, Vector2(1.0f, 1.0f));
+    LogCapture log;
+    EXPECT_FALSE(s->OverrideGeometry(std::vector<Vector2>{{0, 0}}, std::vector<uint16_t>{0, 1, 2}));
+    EXPECT_EQ(s->bounds().max, Vector2(1.0f, 1.0f));
+}
+
 TEST(Sprite, CreateRefusesARectOutsideTheTexture) {
     LogCapture log;
     EXPECT_FALSE(Sprite::Create(Texture2D::Create(4, 4), Rect(2, 2, 4, 4)));

@@ -333,8 +333,24 @@ TEST_F(ItemQueriesTest, AnItemIsHeldOnlyWhenSolidCollidersItTouchesCarryItAndBra
     const Box under{{0, -1.1f, 0}, {1, 1}, 0, false};
     const Box cornerRight{{0.8f, -1.0f, 0}, {1, 1}, 0, false};
     const Box besideLeft{{-1.05f, 0, 0}, {1, 1}, 0, false};
+    // More neighbours than a first guess of room for them: what was made last still counts.
+    const auto crowdThen = [](Box last) {
+        std::vector<Box> boxes;
+        for (int i = 0; i < 24; ++i)
+            boxes.push_back({{-0.6f + 0.05f * static_cast<float>(i), 0.4f, 0}, {0.1f, 0.1f}, 0, true});
+        boxes.push_back(last);
+        return boxes;
+    };
     const Case cases[] = {
         {"resting on a box", {under}, true},
+        {"in a crowd of triggers, resting on a box made last", crowdThen(under), true},
+        {"held, but in a crowd with water made last",
+         [&] {
+             std::vector<Box> boxes = crowdThen({{0.8f, 0, 0}, {1, 1}, 4, true});
+             boxes.insert(boxes.begin(), under);
+             return boxes;
+         }(),
+         false},
         {"on the corner of a box to the right, nothing to the left", {cornerRight}, false},
         {"on the corner of a box to the right, braced by a box on the left", {cornerRight, besideLeft}, true},
         {"on the corner of a box to the right, braced on the left above its centre",
