@@ -179,7 +179,10 @@ void Collider2D::SyncFromScene() {
     if (!engineEnabled_) return;
     PhysicsWorld::Get().UseStepPoses();
     uint32_t version = transform()->changeVersion();
-    if (version != seenVersion_ && NearestBody() != attachedBody_) {
+    // A body on the collider's own object is always the nearest one, so a collider on a moving
+    // body (whose transform changes every step) skips the search up its hierarchy.
+    const bool onOwnBody = attachedBody_ && attachedBody_->engineEnabled_ && attachedBody_->gameObject() == gameObject();
+    if (version != seenVersion_ && !onOwnBody && NearestBody() != attachedBody_) {
         // Moved under another body (or out from under one): it belongs to that one now.
         Unbuild(Leave::Keep);
         AttachToNearestBody();
