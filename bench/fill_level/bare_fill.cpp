@@ -2,8 +2,8 @@
 
 namespace fill_bench {
 
-BareFill::BareFill(const FillSchedule& schedule)
-    : schedule_(schedule), world_(std::make_unique<b2World>(schedule.gravity)), bodies_(schedule.bodies.size()) {
+BareFill::BareFill(const FillSchedule& schedule, Sleep sleep)
+    : schedule_(schedule), sleep_(sleep), world_(std::make_unique<b2World>(schedule.gravity)), bodies_(schedule.bodies.size()) {
     b2BodyDef groundDef;
     b2Body* ground = world_->CreateBody(&groundDef);
     for (const ShapeCopy& shape : schedule_.outline) AddShape(*ground, shape);
@@ -14,8 +14,14 @@ void BareFill::Apply(const BodyEvent& event) {
     switch (event.kind) {
         case BodyEvent::Kind::Join: {
             const BodyCopy& copy = schedule_.bodies[static_cast<size_t>(event.body)];
-            body = world_->CreateBody(&copy.def);
+            b2BodyDef def = copy.def;
+            if (sleep_ == Sleep::BoxOwn) {
+                def.type = b2_dynamicBody;  // an item the game made asleep is still an item
+                def.allowSleep = true;
+            }
+            body = world_->CreateBody(&def);
             for (const ShapeCopy& shape : copy.shapes) AddShape(*body, shape);
+            // Joined asleep, it carries no recorded mass: its shapes' density gives it one.
             if (copy.def.type == b2_dynamicBody) body->SetMassData(&copy.mass);
             break;
         }
@@ -24,7 +30,7 @@ void BareFill::Apply(const BodyEvent& event) {
             body = nullptr;
             break;
         case BodyEvent::Kind::Change:
-            if (event.typeSet) {
+            if (event.typeSet && sleep_ == Sleep::AsTheGame) {
                 body->SetType(event.type);
                 if (event.type == b2_dynamicBody) body->SetMassData(&event.mass);
             }

@@ -3,8 +3,10 @@
 // renderer without a backend only reports visibility; the audio goes nowhere) and the level
 // scene loader. The same fill is replayed into a bare Box2D world built here: the level's
 // outline and every item body the game's world held, made, changed and removed before the
-// same steps, stepped as often and as finely as the game's. The ratio of the two is what the
-// game and the engine cost on top of the physics they drive.
+// same steps, stepped as often and as finely as the game's. Two bare worlds are timed: one
+// where Box2D keeps every item a dynamic body and sleeps the resting ones itself (what the
+// same pile costs plain Box2D: fill_cost_ratio), and one that also replays the game's own
+// sleep switches (what the game and the engine cost per body the physics still simulates).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,8 +83,8 @@ bool TimeGameFill(fill_bench::GameFill& game, const Fill& fill, double& seconds)
     return game.ItemPositionsDigest() == fill.digest;
 }
 
-double TimeBareFill(const Fill& fill) {
-    fill_bench::BareFill bare(fill.schedule);
+double TimeBareFill(const Fill& fill, fill_bench::BareFill::Sleep sleep) {
+    fill_bench::BareFill bare(fill.schedule, sleep);
     const Clock::time_point start = Clock::now();
     bare.Run();
     const double seconds = SecondsSince(start);
@@ -108,15 +110,16 @@ struct Figures {
 // as a third between runs seconds apart: a slow spell falls on both fills of a pair, where
 // medians of each side taken apart can set a slow stretch of one against a quick one of the
 // other.
-Figures PairedFigures(fill_bench::GameFill& game, const Fill& fill, bool& sameRun) {
+Figures PairedFigures(fill_bench::GameFill& game, const Fill& fill, fill_bench::BareFill::Sleep sleep,
+                      bool& sameRun) {
     std::vector<double> ratios, ours, bare;
     for (int pair = 0; pair < kPairs; ++pair) {
         double gameSeconds = 0.0, bareSeconds = 0.0;
         if (pair % 2 == 0) {
             sameRun = TimeGameFill(game, fill, gameSeconds) && sameRun;
-            bareSeconds = TimeBareFill(fill);
+            bareSeconds = TimeBareFill(fill, sleep);
         } else {
-            bareSeconds = TimeBareFill(fill);
+            bareSeconds = TimeBareFill(fill, sleep);
             sameRun = TimeGameFill(game, fill, gameSeconds) && sameRun;
         }
         ratios.push_back(gameSeconds / bareSeconds);
@@ -167,17 +170,22 @@ int main(int argc, char** argv) {
         ->Iterations(1);
     benchmark::RegisterBenchmark("BM_FillBareBox2D",
                                  [&](benchmark::State& state) {
-                                     for (auto _ : state) state.SetIterationTime(TimeBareFill(fill));
+                                     for (auto _ : state)
+                                         state.SetIterationTime(TimeBareFill(fill, fill_bench::BareFill::Sleep::BoxOwn));
                                  })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 
     benchmark::RunSpecifiedBenchmarks();
-    const Figures figures = PairedFigures(game, fill, sameRun);
+    const Figures figures = PairedFigures(game, fill, fill_bench::BareFill::Sleep::BoxOwn, sameRun);
+    const Figures sameStates = PairedFigures(game, fill, fill_bench::BareFill::Sleep::AsTheGame, sameRun);
     float fastest = 0.0f;
     const double allocations = SteadyAllocationsPerFrame(game, fill, fastest);
-    std::printf("%d pairs of fills: ratios from %.3f to %.3f\n", kPairs, figures.lowest, figures.highest);
+    std::printf("%d pairs of fills against Box2D's own sleeping: ratios from %.3f to %.3f\n", kPairs, figures.lowest,
+                figures.highest);
+    std::printf("%d pairs of fills against the game's sleep switches replayed: ratios from %.3f to %.3f\n", kPairs,
+                sameStates.lowest, sameStates.highest);
     std::printf("the fastest item in the counted stretch moved at %.4f units/s\n", static_cast<double>(fastest));
     if (!sameRun) std::fprintf(stderr, "a timed fill through the game ended elsewhere than the recorded one\n");
 
@@ -185,6 +193,8 @@ int main(int argc, char** argv) {
     bench_support::Metric("fill_cost_ratio", figures.ratio, "x", "target<=1.25");
     bench_support::Metric("fill_sim_seconds_per_wall_second_ours", simulated / figures.ours, "x", "info");
     bench_support::Metric("fill_sim_seconds_per_wall_second_bare", simulated / figures.bare, "x", "info");
+    bench_support::Metric("fill_cost_same_states_ratio", sameStates.ratio, "x", "info");
+    bench_support::Metric("fill_sim_seconds_per_wall_second_bare_same_states", simulated / sameStates.bare, "x", "info");
     bench_support::Metric("fill_steady_allocations_per_frame", allocations, "count", "target<=0");
     benchmark::Shutdown();
     return sameRun ? 0 : 1;
