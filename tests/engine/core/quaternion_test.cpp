@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/vector3.h"
+#include "tests/support/vector_expect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 TEST(Quaternion, EulerAboutZTurnsRightIntoUp) {
     ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());

@@ -5,16 +5,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/quaternion.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/vector_expect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 class TransformTest : public testing_support::EngineTest {};
 

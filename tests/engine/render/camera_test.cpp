@@ -2,6 +2,7 @@
 
 #include "engine/core/quaternion.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/vector_expect.h"
 
 using namespace engine;
 
@@ -13,11 +14,7 @@ protected:
         RenderTest::SetUp();
         UseRecorder(400, 800);  // 2:1 portrait
     }
-    static void ExpectNear(Vector3 got, Vector3 want) {
-        EXPECT_NEAR(got.x, want.x, 1e-3f);
-        EXPECT_NEAR(got.y, want.y, 1e-3f);
-        EXPECT_NEAR(got.z, want.z, 1e-3f);
-    }
+    static void ExpectNear(Vector3 got, Vector3 want) { testing_support::ExpectNear(got, want, 1e-3f); }
 };
 
 TEST_F(CameraTest, ConversionsBetweenScreenViewportAndWorld) {

@@ -25,6 +25,7 @@
 #include "game/specials/move_wave.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/vector_expect.h"
 
 namespace {
 
@@ -102,10 +103,7 @@ protected:
     std::map<std::string, GameObject*> items_;
 };
 
-void ExpectNear(Vector2 actual, Vector2 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
+void ExpectNear(Vector2 actual, Vector2 expected) { testing_support::ExpectNear(actual, expected, 1e-4f); }
 
 TEST_F(ExplosionWaveTest, ARingWaveSwingsTheRingsAroundTheBlastOutwardsOneDelayApartButNotTheExplodedItems) {
     Item("Exploded", {0.5f, 0, 0});
