@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/serial/reflect.h"
 #include "engine/physics/collider_2d.h"
 
 namespace engine {
@@ -22,3 +23,5 @@ private:
 };
 
 }  // namespace engine
+
+REFLECT_DERIVED(engine::BoxCollider2D, engine::Collider2D, size)

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/serial/reflect.h"
 #include <memory>
 #include <vector>
 
@@ -141,3 +142,5 @@ private:
 };
 
 }  // namespace engine
+
+REFLECT(engine::Collider2D, density, isTrigger, usedByEffector, offset)

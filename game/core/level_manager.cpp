@@ -90,6 +90,10 @@ void LevelManager::Start() {
     gameObject()->AddComponent<SelectionManager>();
 }
 
+void LevelManager::OnEnable() { OnNextMove.Add(this, &LevelManager::CheckWin); }
+
+void LevelManager::OnDisable() { OnNextMove.Remove(this, &LevelManager::CheckWin); }
+
 void LevelManager::OnDestroy() {
     if (THIS.get() == this) THIS.Reset();
     if (Instance.get() == this) Instance.Reset();
@@ -189,6 +193,7 @@ bool LevelManager::PrepareLevel() {
     selectedColor = -1;
     // A level restarted in place starts counting its diamonds again.
     TargetDiamonds = 0;
+    diamondsInFlight = 0;
 
     // Through the level interface's root: it may still be inactive (Start activates it).
     if (engine::GameObject* ui = LevelRoot()) {
@@ -377,6 +382,24 @@ void LevelManager::RemoveChainItem(IDestroyableComponent& item) {
     if (auto* sound = item.GetComponent<ItemSound>()) sound->DestroySound();
     object->SetActive(false);
     item.destroyed = true;
+}
+
+void LevelManager::CheckWin() {
+    if (status_ == GameState::Playing || status_ == GameState::WaitBeforeWin) CheckWinLose();
+}
+
+void LevelManager::CheckWinLose() {
+    const bool diamondsMissing = target == Target::DIAMONDS && TotalCollect() - TargetDiamonds >= 1;
+    if (Limit > 0) {
+        if (target == Target::DIAMONDS && !diamondsMissing) SetGameStatus(GameState::PreWinAnimations);
+        return;
+    }
+    Limit = 0;
+    if (!diamondsMissing) {
+        SetGameStatus(GameState::PreWinAnimations);
+        return;
+    }
+    if (!DiamondInFlight()) SetGameStatus(GameState::PreFailed);
 }
 
 std::vector<IColorableComponent*> LevelManager::GetItemsAround(engine::Vector2 pos, float r) const {

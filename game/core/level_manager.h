@@ -69,6 +69,10 @@ public:
     int stars = 0;  // stars earned so far, only ever raised during a level
     int selectedColor = -1;
     int TargetDiamonds = 0;  // diamonds collected so far
+    // Collected diamonds still on their way to the goal counter: each raises it when its
+    // flight starts and lowers it when it lands or leaves the scene. While any flies, running
+    // out of moves decides nothing: the last one may still win the level.
+    int diamondsInFlight = 0;
     std::vector<int> ingrCountTarget;
     std::vector<int> bombTimers;
     // Target widgets; destroyed and forgotten on every preparation.
@@ -119,6 +123,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     GameState gameStatus() const { return status_; }
@@ -146,6 +152,13 @@ public:
     // Starts the resolution of destroyAnyway: after 0.1 s its items leave the field one by one,
     // 0.03 s apart; then input is unblocked, and once nothing falls any more, OnNextMove.
     void FindMatches();
+    // The win check after each move and after each diamond's flight: decides the level only
+    // while it is being played or waits for its win.
+    void CheckWin();
+    // Enough diamonds with moves left: the end bonus. Out of moves: the end bonus when no
+    // diamond is missing, otherwise PreFailed unless a collected diamond is still on its way.
+    void CheckWinLose();
+
     // The colour parts of every collider on the item layer overlapping the circle, in the
     // order the physics query reports them (gift boxes and nested boxes colour their
     // surroundings with this).
@@ -181,6 +194,7 @@ private:
     void ActivateInLevel(std::string_view path);
     void ReportMissing(std::string_view root, std::string_view path);
 
+    bool DiamondInFlight() const { return diamondsInFlight > 0; }
     engine::Routine ResolveChain();
     // A released chain item goes back to the pool, waking what rests on it.
     void RemoveChainItem(IDestroyableComponent& item);

@@ -17,6 +17,7 @@
 #include "game/core/pref_key.h"
 #include "game/core/social_placeholders.h"
 #include "game/core/sound_base.h"
+#include "game/core/target_gui.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void RegisterCoreTypes() {
     engine::ComponentTypeOf<InitScript>();
     engine::ComponentTypeOf<EventsListener>();
     engine::ComponentTypeOf<PrePlayBanner>();
+    engine::ComponentTypeOf<TargetGUI>();
     engine::ComponentTypeOf<FacebookManager>();
     engine::ComponentTypeOf<PlayFabManager>();
     engine::ComponentTypeOf<FriendsOnMap>();

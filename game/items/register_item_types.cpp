@@ -1,6 +1,7 @@
 #include "game/items/register_item_types.h"
 
 #include "engine/core/component_type.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/serial/reflect.h"
@@ -52,10 +53,11 @@ void RegisterItemTypes() {
     engine::TypeOf<GenItem>();
     engine::EnumOf<ItemType>();
     engine::EnumOf<ItemsTypes>();
-    // Every item template has a body and a circle; naming them here lets the templates load
-    // wherever the item types are registered.
+    // Every item template has a body and a circle, obstacles and the goal line a box; naming
+    // them here lets the templates load wherever the item types are registered.
     engine::ComponentTypeOf<engine::Rigidbody2D>();
     engine::ComponentTypeOf<engine::CircleCollider2D>();
+    engine::ComponentTypeOf<engine::BoxCollider2D>();
     // Every item template carries a wave mover, and the pool makes explosion waves.
     RegisterSpecialsTypes();
 }
