@@ -23,7 +23,15 @@ enum class Target : int {
     DIAMONDS = 6,
 };
 
+// Which star threshold the level's score target widget shows.
+enum class CollectStars : int {
+    STAR_1 = 1,
+    STARS_2 = 2,
+    STARS_3 = 3,
+};
+
 }  // namespace game
 
 REFLECT_ENUM(game::LIMIT, MOVES, TIME)
 REFLECT_ENUM(game::Target, SCORE, COLLECT, ITEMS, BLOCKS, CAGES, BOMBS, DIAMONDS)
+REFLECT_ENUM(game::CollectStars, STAR_1, STARS_2, STARS_3)

@@ -1,5 +1,6 @@
 #include "game/core/level_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/application.h"
@@ -12,12 +13,20 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "engine/serial/reflect.h"
 #include "engine/serial/field_io.h"
 #include "engine/services/analytics.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/core/boost_type.h"
+#include "game/core/canvas_position.h"
 #include "game/core/init_script.h"
+#include "game/core/moves.h"
 #include "game/core/music_base.h"
+#include "game/core/progress_bar_script.h"
 #include "game/core/social_placeholders.h"
 #include "game/core/sound_base.h"
 #include "game/core/star_thresholds.h"
@@ -32,11 +41,15 @@
 #include "game/items/object_pooler.h"
 #include "game/items/physics_optimizer.h"
 #include "game/items/wait_while_fall.h"
+#include "game/playfield/camera_2d_follow.h"
 #include "game/playfield/game_layers.h"
 #include "game/playfield/level_settings.h"
 #include "game/selection/selection_manager.h"
 #include "game/selection/tips_manager.h"
 #include "game/selection/touch_blocker.h"
+#include "game/specials/flower_fly.h"
+#include "game/specials/striped.h"
+#include "game/specials/touch_counter.h"
 
 namespace game {
 namespace {
@@ -45,6 +58,9 @@ constexpr std::string_view kCanvasGlobal = "CanvasGlobal";
 constexpr std::string_view kLevelUI = "LevelUI";
 constexpr std::string_view kMapScene = "map";
 constexpr const char* kScorePool = "score";
+constexpr const char* kFlowerPool = "flower";
+constexpr std::string_view kStripedTag = "striped";
+constexpr int kMaxBonusFlowers = 5;
 
 std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
 
@@ -282,8 +298,7 @@ bool LevelManager::LoadLevel(int num) {
 void LevelManager::EnterGameOver() {
     if (InitScript::Instance) InitScript::Instance->SpendLife(1);
     if (MusicBase::Instance) MusicBase::Instance->Stop();
-    if (SoundBase::Instance && !SoundBase::Instance->gameOver.empty())
-        SoundBase::Instance->PlaySound(SoundBase::Instance->gameOver.front());
+    if (SoundBase::Instance) PlayFromList(SoundBase::Instance->gameOver, 0, "gameOver");
     ActivateUnder(kCanvasGlobal, "MenuFailed");
     engine::Analytics::Get().StandardEvent("level_end", "Lose " + ActiveSceneName());
     OnLose.Invoke();
@@ -352,13 +367,35 @@ engine::Routine LevelManager::ResolveChain() {
     // this resolution must not take away at its end.
     const engine::Ref<IColorableComponent> dragged = lastDraggedItem;
     co_await engine::WaitForSeconds{0.1f};
+    combinedItems.clear();
     // A copy: the routine waits between items, and the list is the controller's.
     const std::vector<engine::Ref<IDestroyableComponent>> chain = destroyAnyway;
+    const int combo = static_cast<int>(chain.size());
+    if (combo >= TouchCounter::kOneLine) GiveStripedReward(chain);
+
+    int sum = 0;
+    engine::Vector2 lastPosition;
     for (const auto& entry : chain) {
         co_await engine::WaitForSeconds{0.03f};
-        if (IDestroyableComponent* item = entry.get()) RemoveChainItem(*item);
+        IDestroyableComponent* item = entry.get();
+        if (!item) continue;
+        const engine::Vector3 own = item->transform()->position();
+        lastPosition = {own.x, own.y};
+        sum += item->score;
+        engine::Vector2 at = lastPosition;
+        if (IColorableComponent* finger = lastDraggedItem.get()) {
+            const engine::Vector3 p = finger->transform()->position();
+            at = {p.x, p.y};
+        }
+        item->Hit(at, true, true);
     }
+    const int scored = combo * sum;
+    Score += scored;
+    PopupScore(scored, lastPosition);
     destroyAnyway.clear();
+    if (status_ == GameState::Playing) ShowPraiseWord(combo);
+    startPosFlowers.clear();
+
     co_await engine::WaitForEndOfFrame{};
     chainInputBlocked = false;
     if (touchBlocker) touchBlocker->SetBlocked(false);
@@ -368,20 +405,86 @@ engine::Routine LevelManager::ResolveChain() {
     OnNextMove.Invoke();
 }
 
-void LevelManager::RemoveChainItem(IDestroyableComponent& item) {
-    engine::GameObject* object = item.gameObject();
-    if (!object->activeInHierarchy() || item.destroyed) return;
-    if (auto* look = item.GetComponent<IHighlightableComponent>()) {
-        look->SetOutline(false);
-        look->SetSelected(false);
+void LevelManager::GiveStripedReward(const std::vector<engine::Ref<IDestroyableComponent>>& chain) {
+    if (!lastDraggedItem) {
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (!*it) continue;
+            lastDraggedItem = (*it)->GetComponent<IColorableComponent>();
+            break;
+        }
     }
-    const engine::Vector2 position = object->transform()->position();
-    GeneratorItems::CountDestroyedAt(position);
-    OnChainItemRemoved.Invoke(position);
-    if (auto* physics = item.GetComponent<ItemPhysicsManger>()) physics->PullAbove();
-    if (auto* sound = item.GetComponent<ItemSound>()) sound->DestroySound();
-    object->SetActive(false);
-    item.destroyed = true;
+    IColorableComponent* finger = lastDraggedItem.get();
+    if (!finger) return;
+    if (auto* item = finger->GetComponent<Item>()) item->ChangeType(kStripedTag, TouchCounter::type);
+}
+
+void LevelManager::ShowPraiseWord(int combo) {
+    size_t word = 0;
+    if (combo >= TouchCounter::kEightDirections)
+        word = 3;
+    else if (combo >= TouchCounter::kFourDirections)
+        word = 2;
+    else if (combo >= TouchCounter::kOneLine)
+        word = 1;
+    if (word == 0) return;
+    if (gratzWords.empty()) FindPraiseWords();
+    if (word > gratzWords.size() || !gratzWords[word - 1]) return;
+    gratzWords[word - 1]->SetActive(true);
+}
+
+void LevelManager::FindPraiseWords() {
+    engine::Transform* canvas = Canvas();
+    engine::Transform* words = canvas ? canvas->Find("PraiseWords") : nullptr;
+    if (!words) {
+        ReportMissing(kLevelUI, "Canvas/PraiseWords");
+        return;
+    }
+    for (size_t i = 0; i < words->childCount(); ++i) gratzWords.emplace_back(words->GetChild(i)->gameObject());
+}
+
+// --- score, bar and stars --------------------------------------------------------------------------
+
+void LevelManager::PopupScore(int value, engine::Vector2 pos) {
+    UpdateBar();
+    CheckStars();
+    if (!showPopupScores || !ObjectPooler::Instance) return;
+    engine::Transform* canvas = Canvas();
+    if (!canvas) return;
+    PooledObject popup = ObjectPooler::Instance->GetPooledObject(kScorePool);
+    if (!popup) return;
+    if (auto* text = popup->GetComponentInChildren<engine::Text>(true)) text->text = std::to_string(value);
+    popup->transform()->SetParent(canvas, false);
+    const auto* canvasComponent = canvas->gameObject()->GetComponent<engine::Canvas>();
+    if (const engine::Camera* camera = engine::Camera::main(); camera && canvasComponent) {
+        const engine::Vector2 at = WorldToCanvasPosition(pos, *canvasComponent, *camera);
+        popup->transform()->SetLocalPosition({at.x, at.y, 0.0f});
+    }
+    popup->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+void LevelManager::UpdateBar() {
+    if (!ProgressBarScript::Instance) return;
+    // No top threshold: any score fills the bar.
+    const float fill = star3 > 0 ? static_cast<float>(Score) / static_cast<float>(star3) : 1.0f;
+    ProgressBarScript::Instance->UpdateDisplay(fill);
+}
+
+void LevelManager::CheckStars() {
+    if (Score >= star1 && stars < 1) stars = 1;
+    if (Score >= star2 && stars < 2) stars = 2;
+    if (Score >= star3 && stars < 3) stars = 3;
+    if (Score >= star1 && star1Anim) star1Anim->SetActive(true);
+    if (Score >= star2 && star2Anim) star2Anim->SetActive(true);
+    if (Score >= star3 && star3Anim) star3Anim->SetActive(true);
+}
+
+int LevelManager::GetScoresOfTargetStars() const {
+    // Looked up by name, as the widget asks for "star" + the threshold's number.
+    const std::string name = "star" + std::to_string(static_cast<int>(starsTargetCount));
+    for (const engine::FieldInfo& field : engine::TypeOf<LevelManager>().fields)
+        if (field.name == name && field.valueType == typeid(int))
+            return *static_cast<const int*>(field.Locate(const_cast<LevelManager*>(this)));
+    return 0;
 }
 
 void LevelManager::CheckWin() {
@@ -440,13 +543,108 @@ engine::Routine LevelManager::Regenerate() {
 }
 
 engine::Routine LevelManager::EndOfLevelBonus() {
-    // Keeps the level's stars and score where they beat the stored best, then wins a frame
-    // later. Moves left over add nothing.
+    if (prefs::ReadSwitch(prefs::kMusic) == 1 && SoundBase::Instance)
+        PlayFromList(SoundBase::Instance->complete, 1, "complete");
+    ActivateUnder("LevelUI/Canvas", "PreCompleteBanner");
+    co_await engine::WaitForSeconds{3.0f};
+    if (engine::Transform* canvas = Canvas())
+        if (engine::Transform* banner = canvas->Find("PreCompleteBanner")) banner->gameObject()->SetActive(false);
+    co_await engine::WaitForSeconds{1.0f};
+
+    co_await LaunchBonusFlowers();
+    Limit = 0;
+    co_await engine::WaitUntil{[this] { return flowersFlying_ <= 0; }};
+    co_await engine::WaitForSeconds{0.5f};
+    co_await SetOffStripedItems();
+
+    SaveProgress();
+    if (LevelsMap) {
+        LevelsMap->SetActive(false);
+        LevelsMap->SetActive(true);
+    }
+    SetGameStatus(GameState::Win);
+}
+
+engine::Routine LevelManager::LaunchBonusFlowers() {
+    // Each move left (five at most) sends a flower from the moves widget to a visible item,
+    // which turns striped when it arrives.
+    const int count = std::clamp(Limit, 0, kMaxBonusFlowers);
+    std::vector<IColorableComponent*> visible;
+    if (auto* camera = engine::FindObjectOfType<Camera2DFollow>()) visible = camera->GetVisibleItems();
+    std::vector<engine::Ref<IColorableComponent>> picked;
+    for (int i = 0; i < count && !visible.empty(); ++i) {
+        const size_t index = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(visible.size())));
+        picked.emplace_back(visible[index]);
+        visible.erase(visible.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    flowersFlying_ = 0;
+    for (const engine::Ref<IColorableComponent>& target : picked) {
+        LaunchBonusFlower(target);
+        Limit = std::max(Limit - 1, 0);
+        co_await engine::WaitForSeconds{0.5f};
+    }
+}
+
+void LevelManager::LaunchBonusFlower(engine::Ref<IColorableComponent> target) {
+    PooledObject flower = ObjectPooler::Instance ? ObjectPooler::Instance->GetPooledObject(kFlowerPool) : PooledObject{};
+    auto* fly = flower ? flower->GetComponent<FlowerFly>() : nullptr;
+    if (!target || !fly) return;
+    ++flowersFlying_;
+    fly->OnFlightEnded([this] { --flowersFlying_; });
+    fly->targetTransform = target->transform();
+    // Counted as arrived however its flight ends: at the item, or with the item already gone.
+    fly->Launch(MovesWidgetWorldPosition(), [this, target] {
+        if (IColorableComponent* colour = target.get(); colour && colour->gameObject()->activeInHierarchy())
+            if (auto* item = colour->GetComponent<Item>()) item->ChangeType(kStripedTag, Item::ResolveStripedSubtype(-1));
+    });
+}
+
+engine::Routine LevelManager::SetOffStripedItems() {
+    // The list is taken once: striped items these explosions make are not visited.
+    std::vector<engine::Ref<Striped>> striped;
+    for (Striped* item : engine::FindObjectsOfType<Striped>()) striped.emplace_back(item);
+    for (const engine::Ref<Striped>& entry : striped) {
+        Striped* item = entry.get();
+        if (!item || !item->gameObject()->activeInHierarchy() || item->destroyed) continue;
+        auto* destroyable = item->GetComponent<IDestroyableComponent>();
+        auto* own = item->GetComponent<Item>();
+        if (!destroyable || destroyable->destroyed || (own && own->destroying)) continue;
+        const engine::Vector3 p = item->transform()->position();
+        destroyable->Hit({p.x, p.y}, true, true);
+        Score += destroyable->score;
+        // The bonus counts toward the stars like any other points.
+        PopupScore(destroyable->score, {p.x, p.y});
+        co_await engine::WaitForSeconds{0.5f};
+    }
+}
+
+void LevelManager::SaveProgress() {
     const int level = currentLevel;
     if (stars > prefs::ReadLevelStars(level)) engine::PlayerPrefs::SetInt(prefs::LevelStarsKey(level), stars);
     if (Score > prefs::ReadLevelScore(level)) engine::PlayerPrefs::SetInt(prefs::LevelScoreKey(level), Score);
-    co_await engine::NextFrame{};
-    SetGameStatus(GameState::Win);
+}
+
+engine::Vector2 LevelManager::MovesWidgetWorldPosition() const {
+    engine::Camera* camera = engine::Camera::main();
+    if (auto* moves = engine::FindObjectOfType<Moves>(); moves && camera)
+        if (auto* rect = moves->GetComponent<engine::RectTransform>()) return CanvasToWorldPosition(*rect, *camera);
+    if (camera) {
+        const engine::Vector3 p = camera->transform()->position();
+        return {p.x, p.y};
+    }
+    return {};
+}
+
+void LevelManager::PlayFromList(const std::vector<std::shared_ptr<engine::AudioClip>>& list, size_t index,
+                                std::string_view listName) {
+    if (index < list.size()) {
+        SoundBase::Instance->PlaySound(list[index]);
+        return;
+    }
+    const std::string key = "sound list " + std::string(listName);
+    if (!reportedMissing_.insert(key).second) return;
+    engine::Log::Warning("LevelManager: the sound list '{}' has {} clips, so clip {} is not played", listName,
+                         list.size(), index + 1);
 }
 
 // --- keys ----------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -67,6 +68,9 @@ public:
     int star2 = 0;
     int star3 = 0;
     int stars = 0;  // stars earned so far, only ever raised during a level
+    CollectStars starsTargetCount = CollectStars::STARS_3;  // the threshold GetScoresOfTargetStars reports
+    bool showPopupScores = false;  // whether scored chains show a floating pop-up
+    int scoreForItem = 10;         // what the pop-up of a single destroyed item shows
     int selectedColor = -1;
     int TargetDiamonds = 0;  // diamonds collected so far
     // Collected diamonds still on their way to the goal counter: each raises it when its
@@ -95,6 +99,12 @@ public:
     engine::Ref<engine::GameObject> star1Anim;
     engine::Ref<engine::GameObject> star2Anim;
     engine::Ref<engine::GameObject> star3Anim;
+    // Praise words for long chains: 6-8 items, 9-11, 12 and more. When the scene leaves them
+    // unset, the children of "Canvas/PraiseWords" under the level interface, in order.
+    std::vector<engine::Ref<engine::GameObject>> gratzWords;
+    // Cleared at the start and the end of each chain's resolution.
+    std::vector<engine::Ref<engine::GameObject>> combinedItems;
+    std::vector<engine::Vector2> startPosFlowers;
 
     // The current controller; both are set to the same object when it is created.
     inline static engine::Ref<LevelManager> THIS;
@@ -152,6 +162,15 @@ public:
     // Starts the resolution of destroyAnyway: after 0.1 s its items leave the field one by one,
     // 0.03 s apart; then input is unblocked, and once nothing falls any more, OnNextMove.
     void FindMatches();
+    // Shows what a chain (or an item) scored at world position `pos`: the score bar follows
+    // Score, the stars it has reached light up, and with showPopupScores a pop-up floats there.
+    // It does not change Score.
+    void PopupScore(int value, engine::Vector2 pos);
+    // Raises `stars` to every threshold Score has reached and lights their widgets.
+    void CheckStars();
+    // The threshold starsTargetCount names.
+    int GetScoresOfTargetStars() const;
+
     // The win check after each move and after each diamond's flight: decides the level only
     // while it is being played or waits for its win.
     void CheckWin();
@@ -196,8 +215,21 @@ private:
 
     bool DiamondInFlight() const { return diamondsInFlight > 0; }
     engine::Routine ResolveChain();
-    // A released chain item goes back to the pool, waking what rests on it.
-    void RemoveChainItem(IDestroyableComponent& item);
+    // A chain of kStripedChain or more leaves a striped item where the finger was.
+    void GiveStripedReward(const std::vector<engine::Ref<IDestroyableComponent>>& chain);
+    void ShowPraiseWord(int combo);
+    void FindPraiseWords();
+    void UpdateBar();
+    // Plays the sound at `index` of one of the sound player's lists; a list too short says
+    // so once in the log.
+    void PlayFromList(const std::vector<std::shared_ptr<engine::AudioClip>>& list, size_t index,
+                      std::string_view listName);
+    // Where the moves widget sits, in the world; the camera's centre without one.
+    engine::Vector2 MovesWidgetWorldPosition() const;
+    engine::Routine LaunchBonusFlowers();
+    void LaunchBonusFlower(engine::Ref<IColorableComponent> target);
+    engine::Routine SetOffStripedItems();
+    void SaveProgress();
     engine::Routine TimeCountdown();
     engine::Routine Regenerate();
     engine::Routine EndOfLevelBonus();
@@ -208,6 +240,8 @@ private:
     std::shared_ptr<LevelScriptable> levelAsset_;
     engine::Coroutine timer_;
     std::set<std::string, std::less<>> reportedMissing_;
+    // Bonus flowers launched and not yet finished.
+    int flowersFlying_ = 0;
 };
 
 // True for a level scene's name ("level12"), which is how the controller tells the scenes apart.
@@ -217,4 +251,4 @@ bool IsLevelSceneName(std::string_view sceneName);
 
 REFLECT(game::LevelManager, FailedCost, ExtraFailedMoves, FacebookEnable, PlayFab, ExtraFailedSecs, bombTimer,
         NumIngredients, Level, checkAds, currentLevel, limitType, Limit, moveID, colorLimit, target, star1, star2,
-        star3)
+        star3, starsTargetCount, showPopupScores, scoreForItem, gratzWords)

@@ -27,6 +27,24 @@ bool OnOrBelow(const engine::Component& component, const engine::GameObject& obj
     return component.gameObject() == &object || component.transform()->IsChildOf(object.transform());
 }
 
+// The level flow plays the second "complete" clip at the end bonus and the first "gameOver"
+// clip on a loss; shorter lists would leave those moments silent.
+void CheckIndexedSoundLists(const SoundBase& player, std::string_view file, const std::string& path,
+                            std::vector<engine::Error>& errors) {
+    struct Need {
+        const char* name;
+        size_t have;
+        size_t least;
+    };
+    const Need needs[] = {{"complete", player.complete.size(), kLeastCompleteClips},
+                          {"gameOver", player.gameOver.size(), kLeastGameOverClips}};
+    for (const Need& need : needs)
+        if (need.have < need.least)
+            errors.push_back({std::string(file), path,
+                              fmt::format("the sound player's list '{}' has {} clips; the level flow plays clip {}",
+                                          need.name, need.have, need.least)});
+}
+
 }  // namespace
 
 std::vector<engine::Error> CheckRequiredSceneComponents(std::string_view file) {
@@ -41,9 +59,10 @@ std::vector<engine::Error> CheckRequiredSceneComponents(std::string_view file) {
                                       "player SoundBase",
                                       scene, kMainCameraTag)});
     } else {
-        bool found = false;
+        SoundBase* found = nullptr;
         for (SoundBase* player : engine::FindObjectsOfType<SoundBase>())
-            found = found || (player->enabled() && OnOrBelow(*player, *camera));
+            if (!found && player->enabled() && OnOrBelow(*player, *camera)) found = player;
+        if (found) CheckIndexedSoundLists(*found, file, PathOf(*camera), errors);
         if (!found)
             errors.push_back({std::string(file), PathOf(*camera),
                               fmt::format("scene '{}' has no SoundBase on its main camera: every sound effect "

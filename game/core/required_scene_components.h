@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace game {
 // object tagged "MainCamera" or below it; in level scenes also an active, enabled
 // EventsListener. Each missing part is one error for `file` saying what is missing, placed
 // at the main camera's path for the sound player.
+// The sound player's lists must also reach the clips the level flow plays by position:
+// kLeastCompleteClips of "complete" and kLeastGameOverClips of "gameOver".
 std::vector<engine::Error> CheckRequiredSceneComponents(std::string_view file);
+
+inline constexpr size_t kLeastCompleteClips = 2;
+inline constexpr size_t kLeastGameOverClips = 1;
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/items/i_highlightable_component.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/object_pooler.h"
+#include "game/specials/striped.h"
 
 namespace game {
 namespace {
@@ -127,13 +128,12 @@ PooledObject Item::ChangeType(std::string_view tagType, int stripedSubtype) {
     const int oldColor = color();
     const engine::Vector3 at = transform()->position();
     if (auto* poolable = newcomer->GetComponent<IPoolableComponent>()) poolable->SetupFromPool({at.x, at.y});
-    // No component of the newcomer takes `stripedSubtype`: a pooled striped item keeps the
-    // look its template gives it.
     // The multicolour item keeps the no-colour it drew; everything else takes the old colour.
     if (tagType != kMulticolorTag) {
         for (IColorableComponent* part : newcomer->GetComponentsInChildren<IColorableComponent>(true))
             part->SetColor(oldColor);
     }
+    if (auto* striped = newcomer->GetComponent<Striped>()) striped->SetType(stripedSubtype);
     engine::Physics2D::SetAutoSimulation(simulating);
     FinishedChangeType();
     return newcomer;

@@ -96,8 +96,8 @@ public:
     // Puts a pooled object of `tagType` in this item's place and returns it; this item takes
     // its pending sub-type and goes back to the pool. Physics is held still meanwhile, so no
     // step sees both. With nothing in the pool for the tag the item stays as it was, usable,
-    // and nothing is returned. The striped direction is resolved (-1: 0 or 1 at random) but
-    // no component of the newcomer takes it.
+    // and nothing is returned. A striped newcomer takes the striped direction (-1: 0 or 1 at
+    // random).
     PooledObject ChangeType(std::string_view tagType, int stripedSubtype = -1);
     // Applies NextType (its sprite for the item's colour), then returns the item to the pool.
     void FinishedChangeType();

@@ -14,7 +14,7 @@ namespace {
 constexpr float kRadius = kItemRadius;
 
 // What a striped item clears: the stripes run along the direction of the blast.
-enum class Stripes { Horizontal, Vertical, DiagonalUp, DiagonalDown, Eight };
+enum class Stripes { Horizontal, Vertical, Cross, DiagonalUp, DiagonalDown, Eight };
 
 void DrawItem(Canvas& canvas, int colour, const std::function<void(Canvas&, const Extent&)>& decorate = {}) {
     DrawItemBody(canvas, style::kItems[static_cast<size_t>(colour)].colour, decorate);
@@ -30,6 +30,7 @@ void DrawStripes(Canvas& canvas, int colour, Stripes kind) {
     switch (kind) {
         case Stripes::Horizontal: angles = {0.0f}; break;
         case Stripes::Vertical: angles = {kPi / 2.0f}; break;
+        case Stripes::Cross: angles = {0.0f, kPi / 2.0f}; break;
         case Stripes::DiagonalUp: angles = {-kPi / 4.0f}; break;
         case Stripes::DiagonalDown: angles = {kPi / 4.0f}; break;
         case Stripes::Eight: angles = {0.0f, kPi / 4.0f, kPi / 2.0f, 3.0f * kPi / 4.0f}; break;
@@ -155,6 +156,7 @@ const char* StripeName(Stripes kind) {
     switch (kind) {
         case Stripes::Horizontal: return "horizontal";
         case Stripes::Vertical: return "vertical";
+        case Stripes::Cross: return "cross";
         case Stripes::DiagonalUp: return "diagonal_up";
         case Stripes::DiagonalDown: return "diagonal_down";
         case Stripes::Eight: return "eight";
@@ -169,7 +171,7 @@ void AddItemSprites(std::vector<SpriteDef>& out) {
     for (int colour = 0; colour < static_cast<int>(style::kItems.size()); ++colour) {
         std::string name = "item_color" + std::to_string(colour + 1);
         out.push_back({name, size, size, ItemMeta(), [colour](Canvas& c) { DrawItem(c, colour); }});
-        for (Stripes kind : {Stripes::Horizontal, Stripes::Vertical, Stripes::DiagonalUp, Stripes::DiagonalDown,
+        for (Stripes kind : {Stripes::Horizontal, Stripes::Vertical, Stripes::Cross, Stripes::DiagonalUp, Stripes::DiagonalDown,
                              Stripes::Eight}) {
             out.push_back({name + "_striped_" + StripeName(kind), size, size, ItemMeta(), [colour, kind](Canvas& c) {
                                DrawItem(c, colour, [&](Canvas& cc, const Extent&) { DrawStripes(cc, colour, kind); });
