@@ -3,12 +3,17 @@
 #include <set>
 #include <string>
 
+#include "engine/anim/animation.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/runtime.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/serial/resources.h"
+#include "game/core/game_state.h"
+#include "game/core/level_goal.h"
 #include "game/core/level_manager.h"
+#include "game/items/component_by_name.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_highlightable_component.h"
 #include "game/items/i_poolable_component.h"
@@ -47,6 +52,9 @@ void Item::OnEnable() {
         NextType = ItemsTypes::NONE;
         falling = false;
     }
+    // A new life: nothing of a destruction the last one began (or finished) carries over.
+    destroying = false;
+    animationFinished = false;
     const engine::Vector3 scale = transform()->localScale();
     xScale = scale.x;
     yScale = scale.y;
@@ -72,10 +80,14 @@ void Item::Hit(engine::Vector2 /*position*/, std::function<void()> callback) {
 void Item::OnGetFromPool(engine::Vector2 /*position*/) {
     if (transform()->childCount() > 0) transform()->GetChild(0)->SetLocalPosition(saveSpritePosition);
     if (auto* circle = GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(true);
+    destroying = false;
+    animationFinished = false;
 }
 
 void Item::DestroyItem(bool /*showScore*/, std::string /*anim_name*/, bool /*explEffect*/, bool /*directly*/,
                        std::function<void()> callback) {
+    // Only a routine that really starts may mark the destruction: an inactive item can run
+    // none, and a mark left behind would make it immune once the pool hands it out again.
     if (destroying || !gameObject()->activeInHierarchy()) return;
     destroying = true;
     StartCoroutine(DestroyRoutine(std::move(callback)));
@@ -83,11 +95,40 @@ void Item::DestroyItem(bool /*showScore*/, std::string /*anim_name*/, bool /*exp
 
 engine::Routine Item::DestroyRoutine(std::function<void()> callback) {
     co_await engine::WaitForSeconds{kDestroyDelay};
-    // The wait and the callback are the whole farewell: no kind of item adds an effect, time or
-    // a score popup of its own, so DestroyItem's other arguments change nothing.
+    if (CurrentType == ItemsTypes::FLOWER) LaunchFlower();
+    ReleaseTimeBonus();
     if (!destroying) co_return;
     destroying = false;
     if (callback) callback();
+}
+
+void Item::LaunchFlower() {
+    if (!ObjectPooler::Instance) return;
+    const PooledObject flower = ObjectPooler::Instance->GetPooledObject(kFlowerTag);
+    if (!flower) return;
+    const engine::Vector3 at = transform()->position();
+    flower->transform()->SetPosition(at);
+    LaunchFlowerFrom(*flower.get(), {at.x, at.y});
+}
+
+void Item::LaunchFlowerFrom(engine::GameObject& flower, engine::Vector2 /*start*/) {
+    if (!CarriesComponentNamed(flower, kFlowerFlyType)) flower.SetActive(false);
+}
+
+void Item::ReleaseTimeBonus() {
+    LevelManager* level = LevelManager::THIS.get();
+    if (!level || level->limitType != LIMIT::TIME) return;
+    engine::Transform* bonus = transform()->Find(kTimeBonusChild);
+    if (!bonus) return;
+    // It flies off on its own while the item goes back to the pool.
+    bonus->SetParent(nullptr, true);
+    engine::GameObject* flying = bonus->gameObject();
+    if (auto* animation = flying->GetComponent<engine::Animation>())
+        animation->Play(kTimeBonusAnimation);
+    else if (auto* animator = flying->GetComponent<engine::Animator>())
+        animator->Play(kTimeBonusAnimation);
+    engine::Destroy(flying, kTimeBonusFlightSeconds);
+    if (level->gameStatus() == GameState::Playing) level->Limit += kTimeBonusSeconds;
 }
 
 int Item::color() const {

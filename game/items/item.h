@@ -71,6 +71,16 @@ public:
 
     // Where items look for the template that marks their ingredient kind.
     static constexpr const char* kIngredientArrow = "Prefabs/arrow_ingredients";
+    // The flying flower a FLOWER item sets off when it is destroyed, and the component that
+    // flies it.
+    static constexpr const char* kFlowerTag = "flower";
+    static constexpr const char* kFlowerFlyType = "FlowerFly";
+    // On a time-limited level an item may carry this child: destroying the item sends it off
+    // with its animation and gives kTimeBonusSeconds more.
+    static constexpr const char* kTimeBonusChild = "5sec";
+    static constexpr const char* kTimeBonusAnimation = "5secfly";
+    static constexpr int kTimeBonusSeconds = 5;
+    static constexpr float kTimeBonusFlightSeconds = 1.0f;
 
     // lifecycle
     void Awake() override;
@@ -79,10 +89,13 @@ public:
 
     // IHittable: an ordinary item's reaction to a hit, DestroyItem with the callback.
     void Hit(engine::Vector2 position, std::function<void()> callback) override;
-    // IPoolable: child 0 back where it was made, the circle collider on again.
+    // IPoolable: child 0 back where it was made, the circle collider on again, and no
+    // destruction of an earlier life pending.
     void OnGetFromPool(engine::Vector2 position) override;
     // The item's own end. Does nothing while a destruction is under way or the object is
-    // inactive; otherwise the callback (the destroy step of the hit) runs 0.1 s later.
+    // inactive; otherwise, 0.1 s later, a FLOWER item sets off a flying flower, a "5sec" child
+    // on a time-limited level flies off and adds its seconds, and the callback (the destroy
+    // step of the hit) runs. No score pop-up shows, whatever showScore says.
     virtual void DestroyItem(bool showScore = false, std::string anim_name = {}, bool explEffect = false,
                              bool directly = false, std::function<void()> callback = {});
 
@@ -117,6 +130,11 @@ public:
 
 private:
     engine::Routine DestroyRoutine(std::function<void()> callback);
+    void LaunchFlower();
+    // Sets the pooled flower off from `start`; a flower that has no FlowerFly to fly it goes
+    // back to the pool.
+    void LaunchFlowerFrom(engine::GameObject& flower, engine::Vector2 start);
+    void ReleaseTimeBonus();
     engine::Routine HighlightRoutine();
     void SetSpriteFrom(const std::vector<std::shared_ptr<engine::Sprite>>& sprites, int index, const char* list);
     void SetUpBomb();

@@ -5,6 +5,7 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/serial/reflect.h"
+#include "game/items/auto_destructor.h"
 #include "game/items/generator_items.h"
 #include "game/items/generator_settings.h"
 #include "game/items/i_colorable_component.h"
@@ -47,6 +48,7 @@ void RegisterItemTypes() {
     engine::ComponentTypeOf<VisibilityListener>();
     engine::ComponentTypeOf<PhysicsOptimizer>();
     engine::ComponentTypeOf<FallingAction>();
+    engine::ComponentTypeOf<AutoDestructor>();
     engine::TypeOf<StripedItem>();
     engine::ComponentTypeOf<GeneratorItems>();
     engine::TypeOf<GeneratorSettings>();

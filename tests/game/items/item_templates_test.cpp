@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
+#include "game/items/auto_destructor.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
 #include "game/items/i_highlightable_component.h"
@@ -131,7 +132,7 @@ TEST_F(ShippedItemTemplates, EveryItemKindIsPooledFromATemplateThatBuildsAWholeI
 const std::set<std::string, std::less<>> kTagsTheGameAsksFor = {
     "Item",           "flower_item",    "potion",  "nested", "nested_big",   "multicolor",    "key",
     "spiral_bomb",    "secret",         "striped", "flower", "diamond",      "diamond_midle", "stars_lock",
-    "explosion_wave", "striped_effect", "score",   "line",   "touch_counter"};
+    "explosion_wave", "striped_effect", "score",   "line",   "touch_counter", "explosion1"};
 
 TEST_F(ShippedItemTemplates, EveryPoolEntryBuildsACopyWithATagTheGameAsksFor) {
     auto* pool = GameObject::Create("Pool")->AddComponent<game::ObjectPooler>();
@@ -164,7 +165,7 @@ TEST_F(ShippedItemTemplates, PooledEffectsDrawAboveTheItemsTheyPlayOver) {
     };
     const Case cases[] = {{"flower", false},         {"stars_lock", false}, {"explosion_wave", false},
                           {"striped_effect", false}, {"line", false},       {"score", true},
-                          {"touch_counter", true}};
+                          {"touch_counter", true},   {"explosion1", false}};
 
     // A selected item is raised to "Item3" with the order its template gives it; effects go
     // above even that, so a chain never hides its own line, beam or burst.
@@ -213,6 +214,20 @@ TEST_F(ShippedItemTemplates, PooledEffectsDrawAboveTheItemsTheyPlayOver) {
             EXPECT_NE(text->canvas(), nullptr) << "a text draws only under a canvas";
         }
     }
+}
+
+TEST_F(ShippedItemTemplates, TheDestroyEffectHidesItselfWithinASecondOfBeingShown) {
+    auto* pool = GameObject::Create("Pool")->AddComponent<game::ObjectPooler>();
+    const std::string path = TemplateFor(*pool, game::IDestroyableComponent::kExplosionTag);
+    ASSERT_FALSE(path.empty()) << "no pool entry makes the destroy effect";
+    auto loaded = engine::Resources::TryLoad<engine::ObjectTemplate>(path);
+    ASSERT_TRUE(loaded) << loaded.error().ToString();
+    auto built = engine::InstantiateTemplate(*loaded.value());
+    ASSERT_TRUE(built) << built.error().ToString();
+    auto* destructor = built.value()->GetComponent<game::AutoDestructor>();
+    ASSERT_NE(destructor, nullptr) << "nothing else gives the effect back to the pool";
+    EXPECT_GT(destructor->SecondsToDestroy, 0.0f);
+    EXPECT_LE(destructor->SecondsToDestroy, 1.0f);
 }
 
 TEST_F(ShippedItemTemplates, TheOrdinaryItemDrawsItsColourWhenHandedOut) {
