@@ -1,11 +1,19 @@
 #include "game/specials/register_specials_types.h"
 
+#include "engine/anim/animation_resources.h"
+#include "engine/anim/timeline_clip_behaviour.h"
 #include "engine/core/component_type.h"
+#include "engine/core/method_registry.h"
+#include "game/specials/diamond.h"
+#include "game/specials/diamond_animation.h"
 #include "game/specials/explosion_wave_effect.h"
 #include "game/specials/flower_fly.h"
+#include "game/specials/gift_box.h"
+#include "game/specials/item_fly_animation.h"
 #include "game/specials/move_wave.h"
 #include "game/specials/striped.h"
 #include "game/specials/touch_counter.h"
+#include "game/specials/transform_move_clip.h"
 
 namespace game {
 
@@ -16,6 +24,15 @@ void RegisterSpecialsTypes() {
     engine::ComponentTypeOf<Striped>();
     engine::ComponentTypeOf<FlowerFly>();
     engine::TypeOf<StripedLooks>();
+    engine::ComponentTypeOf<ItemFlyAnimation>();
+    engine::ComponentTypeOf<GiftBox>();
+    engine::ComponentTypeOf<Diamond>();
+    engine::ComponentTypeOf<DiamondAnimation>();
+    // The diamond templates carry a director whose collection clip moves the diamond with a
+    // custom track and counts it with a signal.
+    engine::RegisterAnimationResources();
+    engine::TimelineClipBehaviours::Register<TransformMoveClip>(TransformMoveClip::kName);
+    engine::MethodRegistry::Register("OnAnimationFinished", &Diamond::OnAnimationFinished);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/anim/timeline_asset.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/serial/field_io.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Content files by folder: reflected assets anywhere but these, templates and scenes here.
+// Content files by folder: reflected assets anywhere but these, templates, scenes and timelines here.
 bool IsIn(const fs::path& relative, const char* folder) {
     return !relative.empty() && relative.begin()->string() == folder;
 }
@@ -71,6 +72,9 @@ std::vector<ContentProblem> ContentChecker::Run() {
             } else if (IsIn(relative, "templates")) {
                 std::string resourcePath = relative.replace_extension().generic_string();
                 CheckTemplate(file.string(), resourcePath, problems);
+            } else if (IsIn(relative, "Timelines")) {
+                std::string resourcePath = relative.replace_extension().generic_string();
+                CheckTimeline(file.string(), resourcePath, problems);
             } else {
                 CheckAsset(file.string(), problems);
             }
@@ -139,6 +143,18 @@ void ContentChecker::CheckTemplate(const std::string& file, const std::string& r
         return;
     }
     RunRules(file, "template", out);
+}
+
+void ContentChecker::CheckTimeline(const std::string& file, const std::string& resourcePath,
+                                   std::vector<ContentProblem>& out) {
+    // Timelines have a format of their own, read by the timeline loader (custom clip kinds
+    // included), not reflected fields.
+    auto timeline = engine::Resources::TryLoad<engine::TimelineAsset>(resourcePath);
+    if (!timeline) {
+        out.push_back({ClassifyProblem(timeline.error()), timeline.error()});
+        return;
+    }
+    RunRules(file, "timeline", out);
 }
 
 void ContentChecker::CheckScene(const std::string& name, const std::string& label, std::vector<ContentProblem>& out) {

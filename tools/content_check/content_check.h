@@ -41,6 +41,7 @@ public:
 private:
     void CheckAsset(const std::string& file, std::vector<ContentProblem>& out);
     void CheckTemplate(const std::string& file, const std::string& resourcePath, std::vector<ContentProblem>& out);
+    void CheckTimeline(const std::string& file, const std::string& resourcePath, std::vector<ContentProblem>& out);
     void CheckScene(const std::string& name, const std::string& label, std::vector<ContentProblem>& out);
     bool Skipped(const std::string& sceneName) const;
     void RunRules(const std::string& file, const std::string& kind, std::vector<ContentProblem>& out);

@@ -38,14 +38,14 @@
 #include "game/playfield/level_settings.h"
 #include "game/playfield/placed_generator.h"
 #include "game/playfield/register_playfield_types.h"
+#include "game/specials/diamond.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
 
-// What the generator counts by component name: a big nested box holds two diamonds, and a
-// diamond is the camera follower's goal.
+// What the generator counts by component name: a big nested box holds two diamonds. The
+// camera follower's goal is the game's own diamond, which takes its component name.
 namespace generator_test {
 class NestedBig : public engine::Behaviour {};
-class Diamond : public engine::Behaviour {};
 }  // namespace generator_test
 
 namespace {
@@ -632,7 +632,7 @@ protected:
         camera->transform()->SetPosition({at.x, at.y, -10});
         return camera->AddComponent<game::Camera2DFollow>();
     }
-    static void PlaceGoal() { GameObject::Create("Diamond")->AddComponent<generator_test::Diamond>(); }
+    static void PlaceGoal() { GameObject::Create("Diamond")->AddComponent<game::Diamond>(); }
 
     std::vector<GeneratorItems*> generators_;
 };

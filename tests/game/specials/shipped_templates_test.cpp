@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/anim/playable_director.h"
+#include "engine/anim/timeline_asset.h"
+#include "engine/audio/audio_resources.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/render/register_render_types.h"
+#include "engine/serial/object_template.h"
+#include "engine/serial/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/text.h"
+#include "game/items/i_healthable_component.h"
+#include "game/items/object_pooler.h"
+#include "game/items/register_item_types.h"
+#include "game/specials/diamond.h"
+#include "game/specials/gift_box.h"
+#include "game/specials/register_specials_types.h"
+#include "tests/game/core/temp_content.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+class ShippedSpecialTemplates : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const char* generated = std::getenv("CHAINFALL_CONTENT_DIR");
+        const std::string source = game_test::SourceContentDir();
+        ASSERT_FALSE(source.empty()) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
+        ASSERT_TRUE(generated && std::filesystem::exists(std::filesystem::path(generated) / "sprites"))
+            << "CHAINFALL_CONTENT_DIR must hold this build's generated sprites and sounds (ctest sets it)";
+        engine::AudioSystem::Start({.headless = true});
+        engine::RegisterRenderTypes();
+        engine::RegisterUiTypes();
+        engine::Resources::ClearCache();
+        engine::Resources::SetRoots({source, generated});
+        engine::InstallContentLoaders();
+        engine::RegisterAudioResources();
+        game::RegisterItemTypes();
+        game::RegisterSpecialsTypes();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Resources::SetRoots({});
+        engine::Resources::ClearCache();
+    }
+    static GameObject* Build(const std::string& path) {
+        auto loaded = engine::Resources::TryLoad<engine::ObjectTemplate>(path);
+        EXPECT_TRUE(loaded) << loaded.error().ToString();
+        if (!loaded) return nullptr;
+        auto built = engine::InstantiateTemplate(*loaded.value());
+        EXPECT_TRUE(built) << built.error().ToString();
+        return built ? built.value() : nullptr;
+    }
+};
+
+TEST_F(ShippedSpecialTemplates, BothDiamondsCarryADirectorWithTheOneSecondFlightAndItsLandingEvent) {
+    for (const char* path : {"templates/Diamond", "templates/DiamondMidle"}) {
+        SCOPED_TRACE(path);
+        GameObject* diamond = Build(path);
+        ASSERT_NE(diamond, nullptr);
+        auto* component = diamond->GetComponent<game::Diamond>();
+        ASSERT_NE(component, nullptr);
+        component->PrepareFinishAnim();
+        ASSERT_NE(component->director, nullptr);
+        EXPECT_FALSE(component->director->playOnAwake) << "it plays when collected, not when handed out";
+        const auto& timeline = component->director->playableAsset;
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_NEAR(timeline->duration(), 1.0, 1e-6);
+        bool moves = false, lands = false;
+        for (const engine::TimelineTrack& track : timeline->tracks) {
+            if (track.kind == engine::TrackKind::Custom)
+                for (const engine::TimelineClip& clip : track.clips) moves = moves || clip.behaviour != nullptr;
+            for (const engine::SignalMarker& signal : track.signals)
+                lands = lands || (signal.method == "OnAnimationFinished" && signal.time == timeline->duration());
+        }
+        EXPECT_TRUE(moves) << "a track moves the diamond";
+        EXPECT_TRUE(lands) << "the landing event comes at the end";
+    }
+}
+
+TEST_F(ShippedSpecialTemplates, TheGiftBoxShowsItsHealthOnAWorldText) {
+    GameObject* box = Build("templates/GiftBox");
+    ASSERT_NE(box, nullptr);
+    auto* gift = box->GetComponent<game::GiftBox>();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->specialItems, 2);
+    ASSERT_NE(gift->textHealth, nullptr);
+    auto* canvas = gift->textHealth->gameObject()->GetComponentInParent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->renderMode, engine::RenderMode::WorldSpace) << "drawn on the box, in the field";
+    EXPECT_EQ(gift->textHealth->text, std::to_string(box->GetComponent<game::IHealthableComponent>()->health));
+}
+
+TEST_F(ShippedSpecialTemplates, ThePoolMakesTheStripedItemsAndBothDiamonds) {
+    auto* pool = GameObject::Create("Pool")->AddComponent<game::ObjectPooler>();
+    for (const char* tag : {"striped", "diamond", "diamond_midle"}) {
+        SCOPED_TRACE(tag);
+        bool found = false;
+        for (size_t i = 0; i < pool->itemsToPool.size(); ++i) found = found || pool->EntryTag(i) == tag;
+        EXPECT_TRUE(found);
+    }
+}
+
+}  // namespace
