@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
+#include "game/core/register_core_types.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
 #include "game/items/i_highlightable_component.h"
@@ -60,6 +61,8 @@ protected:
         game::RegisterItemTypes();
         // The touch counter's template carries its component.
         game::RegisterSpecialsTypes();
+        // The score pop-up carries its motion, a component of the level interface.
+        game::RegisterCoreTypes();
     }
     void TearDown() override {
         EngineTest::TearDown();
