@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
+#include "game/core/register_core_types.h"
 #include "game/items/auto_destructor.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
@@ -61,6 +62,8 @@ protected:
         game::RegisterItemTypes();
         // The touch counter's template carries its component.
         game::RegisterSpecialsTypes();
+        // The score pop-up carries its motion, a component of the level interface.
+        game::RegisterCoreTypes();
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -19,6 +19,7 @@
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/core/register_core_types.h"
 #include "game/items/i_poolable.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/register_item_types.h"
@@ -396,6 +397,8 @@ TEST(ShippedPoolSettings, LoadAndPointAtTemplatesTheMissingOnesReportedOnceEach)
     game::RegisterItemTypes();
     // The touch counter's template carries its component.
     game::RegisterSpecialsTypes();
+    // The score pop-up carries its motion, a component of the level interface.
+    game::RegisterCoreTypes();
 
     auto settings = engine::Resources::TryLoad<game::PoolerScriptable>(game::PoolerScriptable::kResourcePath);
     ASSERT_TRUE(settings.ok()) << settings.error().ToString();
