@@ -93,7 +93,10 @@ TEST_F(ShippedHighlightLook, EveryItemTemplateBuildsItsGlowAndTheChainableOnesTh
         }
         if (look->lightWheel) {
             EXPECT_EQ(look->lightWheel->name(), "Wheel");
-            EXPECT_NE(look->lightWheel->GetComponent<engine::SpriteRenderer>()->sprite, nullptr);
+            auto* dashes = look->lightWheel->GetComponentInChildren<engine::SpriteRenderer>(true);
+            ASSERT_NE(dashes, nullptr);
+            EXPECT_NE(dashes->sprite, nullptr);
+            EXPECT_GT(dashes->sortingOrder, game::IHighlightableComponent::kOutlineOrder) << "the dashes ring the outline, above it";
         }
         EXPECT_EQ(item->GetComponents<game::MoveWave>().size(), 1u);
         EXPECT_EQ(item->GetComponentsInChildren<game::VisibilityListener>(true).size(), 1u);
