@@ -16,7 +16,7 @@
 namespace selection_test {
 
 // How a test item differs from an ordinary one.
-struct Spec {
+struct LookOptions {
     std::string tag = "Item";
     bool selectable = true;
     bool body = false;      // a kinematic body, so nothing falls
@@ -42,19 +42,19 @@ protected:
 
     // An item: a circle of radius 0.5 on the "Item" layer with a colour, a destroyable part,
     // the look, and its picture as child 0 (a sprite at order 1 on "Default").
-    game::IHighlightableComponent* Build(const std::string& name, engine::Vector2 at, int color, const Spec& spec) {
+    game::IHighlightableComponent* Build(const std::string& name, engine::Vector2 at, int color, const LookOptions& options) {
         engine::GameObject* item = engine::GameObject::Create(name);
         item->SetActive(false);
-        item->SetTag(spec.tag);
+        item->SetTag(options.tag);
         item->SetLayer(game::GameLayers::kItem);
         item->transform()->SetPosition(at);
-        if (spec.body) item->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
+        if (options.body) item->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
         item->AddComponent<engine::CircleCollider2D>()->radius = kItemRadius;
         auto* colour = item->AddComponent<game::IColorableComponent>();
         colour->color = color;
         colour->RandomColorOnAwake = false;
         auto* look = item->AddComponent<game::IHighlightableComponent>();
-        look->selectable = spec.selectable;
+        look->selectable = options.selectable;
         look->lightWheelTemplate = wheel_;
         look->circleLightTemplate = glow_;
         look->selectionOutline = outline_;
@@ -62,13 +62,13 @@ protected:
         engine::GameObject* picture = engine::GameObject::Create("Sprite");
         picture->transform()->SetParent(item->transform(), false);
         picture->AddComponent<engine::SpriteRenderer>()->sortingOrder = 1;
-        if (spec.listener) picture->AddComponent<game::VisibilityListener>();
+        if (options.listener) picture->AddComponent<game::VisibilityListener>();
         item->SetActive(true);
         items_[name] = look;
         return look;
     }
     game::IHighlightableComponent* Build(const std::string& name, engine::Vector2 at, int color) {
-        return Build(name, at, color, Spec{});
+        return Build(name, at, color, LookOptions{});
     }
 
     static engine::Transform* Picture(const game::IHighlightableComponent* item) {

@@ -14,7 +14,7 @@
 namespace {
 
 using selection_test::Device;
-using selection_test::Spec;
+using selection_test::LookOptions;
 
 constexpr int kRed = 3;
 constexpr int kBlue = 1;
@@ -86,7 +86,7 @@ TEST_F(HighlightLook, ASelectableItemBuildsItsPopWheelOutlinesAndGlowUnderItsPic
 TEST_F(HighlightLook, AnItemWithABodyHasExactlyOneVisibilityListenerOnItsPicture) {
     struct Case {
         const char* name;
-        Spec spec;
+        LookOptions options;
         size_t expected;
     };
     const Case cases[] = {
@@ -97,7 +97,7 @@ TEST_F(HighlightLook, AnItemWithABodyHasExactlyOneVisibilityListenerOnItsPicture
     float x = -3.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::IHighlightableComponent* look = Build(c.name, {x, 5.0f}, kRed, c.spec);
+        game::IHighlightableComponent* look = Build(c.name, {x, 5.0f}, kRed, c.options);
         x += 2.0f;
         EXPECT_EQ(look->gameObject()->GetComponentsInChildren<game::VisibilityListener>(true).size(), c.expected);
         EXPECT_EQ(Picture(look)->gameObject()->GetComponents<game::VisibilityListener>().size(), c.expected);
