@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector2.h"
 #include "game/items/i_colorable_component.h"
@@ -74,6 +75,10 @@ void HighlightManager::WhiteOtherObjects(const std::vector<engine::Ref<IHighligh
         item->Tint(color);
         item->SetLight(true);
     }
+}
+
+void HighlightManager::DisableOutline() {
+    for (IHighlightableComponent* item : engine::FindObjectsOfType<IHighlightableComponent>()) item->SetOutline(false);
 }
 
 }  // namespace game

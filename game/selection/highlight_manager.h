@@ -29,6 +29,9 @@ public:
 
     // Tints each item still present and shows its candidate glow.
     static void WhiteOtherObjects(const std::vector<engine::Ref<IHighlightableComponent>>& items, engine::Color color);
+
+    // Takes the chain outline off every item on the field and forgets it was in a chain.
+    static void DisableOutline();
 };
 
 }  // namespace game

@@ -90,8 +90,9 @@ TEST_F(FallingActionTest, APieceTumblesOutOfTheViewAndIsLeftWithoutABodyWhenItCa
 TEST_F(FallingActionTest, APieceWaitsForItsWaveSwingButOneWithoutAWaveMoverFallsAtOnce) {
     GameObject* swinging = Piece();
     swinging->transform()->SetPosition({-2, 0, 0});
-    swinging->AddComponent<game::IHighlightableComponent>();
-    auto* wave = swinging->AddComponent<game::MoveWave>();
+    // The selection look brings the wave mover with it.
+    auto* wave = swinging->AddComponent<game::IHighlightableComponent>()->moveWave.get();
+    ASSERT_NE(wave, nullptr);
     wave->animationGoing = true;
     GameObject* plain = Piece();
     plain->transform()->SetPosition({2, 0, 0});
