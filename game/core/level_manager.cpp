@@ -59,7 +59,6 @@ constexpr std::string_view kLevelUI = "LevelUI";
 constexpr std::string_view kMapScene = "map";
 constexpr const char* kScorePool = "score";
 constexpr const char* kFlowerPool = "flower";
-constexpr std::string_view kStripedTag = "striped";
 constexpr int kMaxBonusFlowers = 5;
 
 std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
@@ -439,7 +438,7 @@ void LevelManager::FindPraiseWords() {
         ReportMissing(kLevelUI, "Canvas/PraiseWords");
         return;
     }
-    for (size_t i = 0; i < words->childCount(); ++i) gratzWords.emplace_back(words->GetChild(i)->gameObject());
+    for (int i = 0; i < words->childCount(); ++i) gratzWords.emplace_back(words->GetChild(i)->gameObject());
 }
 
 // --- score, bar and stars --------------------------------------------------------------------------
@@ -578,23 +577,23 @@ engine::Routine LevelManager::LaunchBonusFlowers() {
         visible.erase(visible.begin() + static_cast<std::ptrdiff_t>(index));
     }
     flowersFlying_ = 0;
-    for (const engine::Ref<IColorableComponent>& target : picked) {
-        LaunchBonusFlower(target);
+    for (const engine::Ref<IColorableComponent>& item : picked) {
+        LaunchBonusFlower(item);
         Limit = std::max(Limit - 1, 0);
         co_await engine::WaitForSeconds{0.5f};
     }
 }
 
-void LevelManager::LaunchBonusFlower(engine::Ref<IColorableComponent> target) {
+void LevelManager::LaunchBonusFlower(engine::Ref<IColorableComponent> goal) {
     PooledObject flower = ObjectPooler::Instance ? ObjectPooler::Instance->GetPooledObject(kFlowerPool) : PooledObject{};
     auto* fly = flower ? flower->GetComponent<FlowerFly>() : nullptr;
-    if (!target || !fly) return;
+    if (!goal || !fly) return;
     ++flowersFlying_;
     fly->OnFlightEnded([this] { --flowersFlying_; });
-    fly->targetTransform = target->transform();
+    fly->targetTransform = goal->transform();
     // Counted as arrived however its flight ends: at the item, or with the item already gone.
-    fly->Launch(MovesWidgetWorldPosition(), [this, target] {
-        if (IColorableComponent* colour = target.get(); colour && colour->gameObject()->activeInHierarchy())
+    fly->Launch(MovesWidgetWorldPosition(), [goal] {
+        if (IColorableComponent* colour = goal.get(); colour && colour->gameObject()->activeInHierarchy())
             if (auto* item = colour->GetComponent<Item>()) item->ChangeType(kStripedTag, Item::ResolveStripedSubtype(-1));
     });
 }

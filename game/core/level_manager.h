@@ -227,7 +227,7 @@ private:
     // Where the moves widget sits, in the world; the camera's centre without one.
     engine::Vector2 MovesWidgetWorldPosition() const;
     engine::Routine LaunchBonusFlowers();
-    void LaunchBonusFlower(engine::Ref<IColorableComponent> target);
+    void LaunchBonusFlower(engine::Ref<IColorableComponent> goal);
     engine::Routine SetOffStripedItems();
     void SaveProgress();
     engine::Routine TimeCountdown();
