@@ -18,19 +18,54 @@ namespace {
 using engine::Vector2;
 
 constexpr std::string_view kItemTemplate = "templates/Item";
+constexpr std::string_view kGoalLineTag = "chain";
 
-// The fields of the first root component of `type` in a template, or null when it has none.
+// How many templates a variant may stack on its base before the check gives up: shipped
+// variants inherit once, and a loop of templates must not stall the check.
+constexpr int kMaxTemplateDepth = 8;
+
+// The template a variant inherits from ("template": "templates/GiftBox"), or null.
+const engine::ObjectTemplate* BaseTemplate(const engine::ObjectTemplate& t) {
+    if (!t.description.is_object() || !t.description.contains("template")) return nullptr;
+    const nlohmann::json& base = t.description["template"];
+    if (!base.is_string()) return nullptr;
+    auto found = engine::Resources::TryLoad<engine::ObjectTemplate>(base.get<std::string>());
+    return found ? found.value().get() : nullptr;
+}
+
+// The fields of the first root component of `type` in a template or the templates it inherits
+// from, or null when none has one.
 const nlohmann::json* RootComponent(const engine::ObjectTemplate& t, std::string_view type) {
-    if (!t.description.is_object() || !t.description.contains("components")) return nullptr;
-    const nlohmann::json& components = t.description["components"];
-    if (!components.is_array()) return nullptr;
-    for (const nlohmann::json& c : components) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string() || c["type"].get<std::string>() != type)
-            continue;
-        static const nlohmann::json kNoFields = nlohmann::json::object();
-        return c.contains("fields") ? &c["fields"] : &kNoFields;
+    const engine::ObjectTemplate* level = &t;
+    for (int depth = 0; level && depth < kMaxTemplateDepth; ++depth, level = BaseTemplate(*level)) {
+        if (!level->description.is_object() || !level->description.contains("components")) continue;
+        const nlohmann::json& components = level->description["components"];
+        if (!components.is_array()) continue;
+        for (const nlohmann::json& c : components) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string() ||
+                c["type"].get<std::string>() != type)
+                continue;
+            static const nlohmann::json kNoFields = nlohmann::json::object();
+            return c.contains("fields") ? &c["fields"] : &kNoFields;
+        }
     }
     return nullptr;
+}
+
+// The tag of a template, its own or the nearest one it inherits.
+std::string TemplateTag(const engine::ObjectTemplate& t) {
+    const engine::ObjectTemplate* level = &t;
+    for (int depth = 0; level && depth < kMaxTemplateDepth; ++depth, level = BaseTemplate(*level))
+        if (level->description.is_object() && level->description.contains("tag") &&
+            level->description["tag"].is_string())
+            return level->description["tag"].get<std::string>();
+    return {};
+}
+
+// What a level may place: an item, an obstacle the chains can hit (a gift box), or the goal
+// line, which diamonds know by its tag.
+bool IsPlaceable(const engine::ObjectTemplate& t) {
+    return RootComponent(t, "Item") || RootComponent(t, "IDestroyableComponent") || TemplateTag(t) == kGoalLineTag;
 }
 
 // A kind names a template file directly under templates/, so it is a plain name: a level file
@@ -113,8 +148,10 @@ private:
             Fail(at + "kind", fmt::format("'{}' is no item kind: a kind is the name of an item template", item.kind));
         } else if (auto found = engine::Resources::TryLoad<engine::ObjectTemplate>("templates/" + item.kind); !found) {
             Fail(at + "kind", fmt::format("no item template 'templates/{}'", item.kind));
-        } else if (!RootComponent(*found.value(), "Item")) {
-            Fail(at + "kind", fmt::format("'templates/{}' is not an item: it has no Item component", item.kind));
+        } else if (!IsPlaceable(*found.value())) {
+            Fail(at + "kind", fmt::format("'templates/{}' cannot be placed: it has no Item component, is no obstacle "
+                                          "(no IDestroyableComponent) and no goal line (tag \"chain\")",
+                                          item.kind));
         } else {
             itemTemplate = found.value().get();
         }

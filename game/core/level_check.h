@@ -33,8 +33,9 @@ std::vector<engine::Error> CheckLevelAsset(const LevelScriptable& asset, std::st
 // A whole level: the asset's values, and the layout: an outline the walls, the camera and the
 // mask can use (see FindOutlineProblems; the layout's points are world units and the outline
 // is closed for the walls when the data leaves it open), at most kMaxPlacedItems items, each
-// at a finite position inside the outline, of a kind that names an item template (one with
-// an Item component) and with no colour (−1, drawn when it wakes) or a colour the level
+// at a finite position inside the outline, of a kind that names a template it can place (an
+// item, an obstacle with an IDestroyableComponent, or a goal line tagged "chain"; a variant
+// counts with what it inherits) and with no colour (−1, drawn when it wakes) or a colour the level
 // plays (0 .. ColorLimit − 1) on a kind that has colours. One error per fault, in file order.
 std::vector<engine::Error> CheckLevel(const LevelScriptable& asset, std::string_view assetFile,
                                       const LevelLayout& layout, std::string_view layoutFile);

@@ -13,8 +13,9 @@ namespace testing_support {
 
 // A content root with what a data level needs, for the tests that load levels the way the game
 // does: the shared level scene and a map (each with the sound player on its camera), item
-// templates (an "Item" of four colours, a "Key" that has no colour, a "Pebble" that is no item at
-// all) and the sprites they show.
+// templates (an "Item" of four colours and a "BigItem" variant of it, a "Key" that has no colour,
+// a "Crate" obstacle and its "HeavyCrate" variant, a "Finish" goal line, a "Pebble" that is none
+// of these and its "PebbleVariant") and the sprites they show.
 template <typename Root>
 void WriteLevelContent(const Root& root) {
     const std::vector<engine::Color32> pixels(4, engine::Color32{200, 100, 50, 255});
@@ -35,7 +36,12 @@ void WriteLevelContent(const Root& root) {
         {"type": "IColorableComponent", "fields": {"Sprites": ["sprites/dot1", "sprites/dot2", "sprites/dot3",
             "sprites/dot4"]}}]})");
     root.Write("templates/Key.json", R"({"name": "Key", "components": [{"type": "Item"}]})");
+    root.Write("templates/BigItem.json", R"({"template": "templates/Item", "name": "BigItem"})");
+    root.Write("templates/Crate.json", R"({"name": "Crate", "components": [{"type": "IDestroyableComponent"}]})");
+    root.Write("templates/HeavyCrate.json", R"({"template": "templates/Crate", "name": "HeavyCrate"})");
+    root.Write("templates/Finish.json", R"({"name": "Finish", "tag": "chain"})");
     root.Write("templates/Pebble.json", R"({"name": "Pebble"})");
+    root.Write("templates/PebbleVariant.json", R"({"template": "templates/Pebble", "name": "PebbleVariant"})");
 }
 
 // Writes level `num`: its asset and its layout, each from the JSON object of its fields.
@@ -110,6 +116,12 @@ inline std::vector<BadLevel> BadLevels() {
          layout, "/fields/items/0/kind", "no item kind"},
         {"a template that is no item", kGoodAsset, WithItem(R"({"kind": "Pebble", "position": [0, 1]})"), layout,
          "/fields/items/0/kind", "no Item component"},
+        {"a variant of a template that is no item", kGoodAsset,
+         WithItem(R"({"kind": "PebbleVariant", "position": [0, 1]})"), layout, "/fields/items/0/kind",
+         "no Item component"},
+        {"a colour on an obstacle, which has none", kGoodAsset,
+         WithItem(R"({"kind": "HeavyCrate", "color": 1, "position": [0, 1]})"), layout, "/fields/items/0/color",
+         "no colour to set"},
         {"a colour past the level's colours", kGoodAsset,
          WithItem(R"({"kind": "Item", "color": 3, "position": [0, 1]})"), layout, "/fields/items/0/color",
          "not one of the level's colours"},

@@ -94,9 +94,9 @@ TEST_F(LevelSceneLoaderTest, EveryShippedLevelIsTheSharedSceneWithItsOutlineAndI
         for (size_t i = 0; i < placed.size(); ++i) {
             engine::GameObject* item = items->transform()->GetChild(static_cast<int>(i))->gameObject();
             EXPECT_TRUE(Inside(outline, placed[i].position)) << "item " << i << " is placed outside the outline";
-            auto* colour = item->GetComponent<game::IColorableComponent>();
-            ASSERT_NE(colour, nullptr);
             if (placed[i].color >= 0) {
+                auto* colour = item->GetComponent<game::IColorableComponent>();
+                ASSERT_NE(colour, nullptr) << "item " << i;
                 EXPECT_EQ(colour->color, placed[i].color) << "item " << i;
             }
         }
@@ -177,6 +177,22 @@ TEST_F(LevelSceneErrorsTest, EachBrokenRuleOfALevelIsOneErrorNamingFilePathAndRe
     ASSERT_TRUE(good.ok()) << good.error().ToString();
     EXPECT_EQ(engine::Runtime::Get().Find("Items")->transform()->childCount(), 3);
     EXPECT_EQ(game::CheckLevelData(1).size(), 0u);
+}
+
+// Besides items, a level places the obstacles the chains hit and the goal line the diamonds
+// reach; a variant of a template is what its base is, colours included.
+TEST_F(LevelSceneErrorsTest, ObstaclesGoalLinesAndVariantsCanBePlacedWithColoursOnlyWhereTheyHaveThem) {
+    testing_support::WriteLevelFiles(content_, 1, testing_support::kGoodAsset,
+                                     "{" + testing_support::kBox + R"(, "items": [
+        {"kind": "BigItem", "color": 2, "position": [0, 1]}, {"kind": "Crate", "position": [1, 1]},
+        {"kind": "HeavyCrate", "position": [2, 1]}, {"kind": "Finish", "position": [0, 0.5]}]})");
+    EXPECT_EQ(game::CheckLevelData(1).size(), 0u);
+    engine::Status loaded = engine::Runtime::Get().LoadSceneNow("level1");
+    ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+    engine::Transform* items = engine::Runtime::Get().Find("Items")->transform();
+    ASSERT_EQ(items->childCount(), 4);
+    engine::GameObject* big = items->GetChild(0)->gameObject();
+    EXPECT_EQ(big->GetComponent<game::IColorableComponent>()->color, 2);
 }
 
 TEST_F(LevelSceneErrorsTest, TheDataCheckListsEveryFaultWhileTheLoaderStopsAtTheFirst) {

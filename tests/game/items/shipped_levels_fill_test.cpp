@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/serial/resources.h"
 #include "game/core/level_manager.h"
@@ -58,7 +59,6 @@ TEST_F(ShippedLevelsFillTest, EveryLevelFillsFromItsGeneratorsWithItemsInsideIts
         auto asset = engine::Resources::TryLoad<game::LevelScriptable>(game::LevelAssetPath(number, ""));
         ASSERT_TRUE(asset.ok()) << asset.error().ToString();
         EXPECT_FALSE(layout.value()->generators.empty());
-        EXPECT_TRUE(layout.value()->items.empty()) << "the generators fill the level, not items placed by hand";
 
         ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow(levels[n]).ok());
         EXPECT_EQ(game::Camera2DFollow::direction, layout.value()->direction);
@@ -73,10 +73,13 @@ TEST_F(ShippedLevelsFillTest, EveryLevelFillsFromItsGeneratorsWithItemsInsideIts
             const engine::Vector3 at = item->transform()->position();
             const Vector2 p{at.x, at.y};
             ASSERT_TRUE(Inside(outline, p)) << item->gameObject()->name() << " at (" << p.x << ", " << p.y << ")";
+            // Round items by their circle; a gift box by the circle its box fits in.
             const auto* circle = item->GetComponent<engine::CircleCollider2D>();
-            ASSERT_NE(circle, nullptr);
+            const auto* box = item->GetComponent<engine::BoxCollider2D>();
+            ASSERT_TRUE(circle || box) << item->gameObject()->name();
             const engine::Vector3 scale = item->transform()->lossyScale();
-            const float radius = circle->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            const float extent = circle ? circle->radius : 0.5f * std::min(box->size.x, box->size.y);
+            const float radius = extent * std::max(std::fabs(scale.x), std::fabs(scale.y));
             // Resting against a wall presses an item into it by a hair, never by much.
             EXPECT_GT(DistanceToOutline(outline, p), radius - 0.1f)
                 << item->gameObject()->name() << " at (" << p.x << ", " << p.y << ") is stuck in a wall";
