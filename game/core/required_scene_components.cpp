@@ -29,8 +29,8 @@ bool OnOrBelow(const engine::Component& component, const engine::GameObject& obj
 
 // The level flow plays the second "complete" clip at the end bonus and the first "gameOver"
 // clip on a loss; shorter lists would leave those moments silent.
-void CheckIndexedSoundLists(const SoundBase& player, std::string_view file, const std::string& path,
-                            std::vector<engine::Error>& errors) {
+void CheckIndexedSoundLists(const SoundBase& player, std::string_view scene, std::string_view file,
+                            const std::string& path, std::vector<engine::Error>& errors) {
     struct Need {
         const char* name;
         size_t have;
@@ -41,8 +41,9 @@ void CheckIndexedSoundLists(const SoundBase& player, std::string_view file, cons
     for (const Need& need : needs)
         if (need.have < need.least)
             errors.push_back({std::string(file), path,
-                              fmt::format("the sound player's list '{}' has {} clips; the level flow plays clip {}",
-                                          need.name, need.have, need.least)});
+                              fmt::format("scene '{}': the sound player's list '{}' has {} clips; the level flow "
+                                          "plays clip {}",
+                                          scene, need.name, need.have, need.least)});
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ std::vector<engine::Error> CheckRequiredSceneComponents(std::string_view file) {
         SoundBase* found = nullptr;
         for (SoundBase* player : engine::FindObjectsOfType<SoundBase>())
             if (!found && player->enabled() && OnOrBelow(*player, *camera)) found = player;
-        if (found) CheckIndexedSoundLists(*found, file, PathOf(*camera), errors);
+        if (found) CheckIndexedSoundLists(*found, scene, file, PathOf(*camera), errors);
         if (!found)
             errors.push_back({std::string(file), PathOf(*camera),
                               fmt::format("scene '{}' has no SoundBase on its main camera: every sound effect "

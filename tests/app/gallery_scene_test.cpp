@@ -14,32 +14,16 @@
 #include "engine/serial/resources.h"
 #include "engine/ui/button.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A short mono 16-bit WAV, enough for the clip loader.
 void WriteWav(const fs::path& path) {
-    const std::vector<int16_t> samples(441, 1000);
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(44100 * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    out << testing_support::TinyWav();
 }
 
 // Two content roots the way a build has them (authored and generated), with the clutter a

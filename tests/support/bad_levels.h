@@ -8,11 +8,13 @@
 
 #include "engine/core/color.h"
 #include "engine/render/image_codec.h"
+#include "tests/support/sound_files.h"
 
 namespace testing_support {
 
 // A content root with what a data level needs, for the tests that load levels the way the game
-// does: the shared level scene and a map (each with the sound player on its camera), item
+// does: the shared level scene and a map (each with the sound player on its camera and the
+// clips the level flow plays), item
 // templates (an "Item" of four colours and a "BigItem" variant of it, a "Key" that has no colour,
 // a "Crate" obstacle and its "HeavyCrate" variant, a "Finish" goal line, a "Pebble" that is none
 // of these and its "PebbleVariant") and the sprites they show.
@@ -22,6 +24,7 @@ void WriteLevelContent(const Root& root) {
     const std::vector<uint8_t> png = engine::EncodePNG(2, 2, pixels.data());
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     for (int i = 1; i <= 4; ++i) root.Write(fmt::format("sprites/dot{}.png", i), bytes);
+    WriteLevelFlowSounds(root);
     root.Write("scenes/level.json", R"({"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "SoundBase"}],
          "children": [{"name": "Background", "components": [{"type": "SpriteRenderer"}]}]},

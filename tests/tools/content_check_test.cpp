@@ -14,6 +14,7 @@
 #include "tools/content_check/content_check.h"
 #include "tools/content_check/game_rules.h"
 #include "tests/support/bad_levels.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace check_test {
@@ -116,6 +117,7 @@ TEST_F(ContentCheckTest, LevelsAreCheckedAsTheGameBuildsThemFromTheSharedScene) 
         {"name": "LevelManager", "components": [{"type": "LevelManager"}]}
     ]})");
     fs::create_directories(root / "Levels" / "layouts");
+    testing_support::WriteLevelFlowSounds(root);
     Write("Levels/level1.json", R"({"type": "LevelScriptable", "fields": {}})");
     Write("Levels/level2.json", R"({"type": "LevelScriptable", "fields": {"Stars": [100, 50, 300]}})");
     Write("Levels/layouts/level1.json",

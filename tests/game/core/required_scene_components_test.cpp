@@ -10,7 +10,11 @@
 #include "engine/core/runtime.h"
 #include "game/core/events_listener.h"
 #include "game/core/sound_base.h"
+#include "engine/audio/audio_resources.h"
+#include "engine/serial/resources.h"
+#include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/sound_files.h"
 
 namespace {
 
@@ -26,9 +30,20 @@ void Listener() { GameObject::Create("EventsListener")->AddComponent<game::Event
 
 class RequiredSceneComponentsTest : public testing_support::EngineTest {
 protected:
+    // A content root with the clips the level flow plays by position, which the sound player
+    // takes from the generated sounds when created.
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::RegisterAudioResources();
+        testing_support::WriteLevelFlowSounds(content_);
+        engine::Resources::ClearCache();
+        engine::Resources::SetRoots({content_.root()});
+    }
     void TearDown() override {
         EngineTest::TearDown();
         engine::Runtime::Get().SetSceneLoader({});
+        engine::Resources::SetRoots({});
+        engine::Resources::ClearCache();
     }
     // Loads `scene` built by `build` and checks it.
     std::vector<engine::Error> Check(const std::string& scene, std::function<void()> build) {
@@ -40,6 +55,8 @@ protected:
         EXPECT_TRUE(engine::Runtime::Get().LoadSceneNow(scene).ok());
         return game::CheckRequiredSceneComponents("scenes/" + scene + ".json");
     }
+
+    game_test::TempContent content_;
 };
 
 TEST_F(RequiredSceneComponentsTest, MapAndLevelScenesNeedTheSoundPlayerOnTheMainCameraAndLevelsTheEventListener) {
@@ -82,6 +99,14 @@ TEST_F(RequiredSceneComponentsTest, MapAndLevelScenesNeedTheSoundPlayerOnTheMain
          {"no EventsListener"}},
         {"no main camera at all", "level3", [] { Listener(); }, {"no main camera"}},
         {"a scene that is neither map nor level", "title", [] {}, {}},
+        // The end bonus plays the second "complete" clip and a loss the first "gameOver" one.
+        {"sound lists too short for the clips the level flow plays", "map",
+         [] {
+             auto* player = MainCamera()->AddComponent<game::SoundBase>();
+             player->complete.resize(1);
+             player->gameOver.clear();
+         },
+         {"list 'complete' has 1 clips", "list 'gameOver' has 0 clips"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace game_test {
@@ -17,28 +18,7 @@ public:
     void Write(std::string_view relative, std::string_view text) const { folder_.Write(relative, text); }
 
     // A mono 16-bit PCM WAV of silence at 8 kHz, the smallest sound the loader accepts.
-    void WriteWav(std::string_view relative, float seconds) const {
-        const uint32_t frames = static_cast<uint32_t>(seconds * 8000.0f);
-        const uint32_t dataBytes = frames * 2;
-        std::string bytes;
-        auto put = [&](uint32_t value, int count) {
-            for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-        };
-        bytes += "RIFF";
-        put(36 + dataBytes, 4);
-        bytes += "WAVEfmt ";
-        put(16, 4);
-        put(1, 2);  // PCM
-        put(1, 2);  // mono
-        put(8000, 4);
-        put(8000 * 2, 4);
-        put(2, 2);
-        put(16, 2);
-        bytes += "data";
-        put(dataBytes, 4);
-        bytes.append(dataBytes, '\0');
-        Write(relative, bytes);
-    }
+    void WriteWav(std::string_view relative, float seconds) const { Write(relative, testing_support::TinyWav(seconds)); }
 
 private:
     testing_support::TempDir folder_{"game"};

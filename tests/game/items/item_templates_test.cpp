@@ -103,7 +103,10 @@ TEST_F(ShippedItemTemplates, EveryItemKindIsPooledFromATemplateThatBuildsAWholeI
         GameObject* item = built.value();
 
         EXPECT_EQ(item->layer(), game::GameLayers::kItem);
-        EXPECT_NE(item->GetComponent<game::Item>(), nullptr);
+        // A diamond is the level's goal, not an item: no hit may destroy it, so it has no Item
+        // behaviour to hand a hit to.
+        const bool goal = tag.starts_with("diamond");
+        EXPECT_EQ(item->GetComponent<game::Item>() != nullptr, !goal);
         EXPECT_NE(item->GetComponent<game::IHighlightableComponent>(), nullptr);
         EXPECT_NE(item->GetComponent<game::IDestroyableComponent>(), nullptr);
         EXPECT_NE(item->GetComponent<game::ItemPhysicsManger>(), nullptr);
@@ -114,7 +117,9 @@ TEST_F(ShippedItemTemplates, EveryItemKindIsPooledFromATemplateThatBuildsAWholeI
         auto* renderer = item->transform()->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(renderer, nullptr);
         EXPECT_NE(renderer->sprite, nullptr);
-        EXPECT_EQ(item->GetComponent<game::Item>()->sprRenderer.get(), renderer);
+        if (!goal) {
+            EXPECT_EQ(item->GetComponent<game::Item>()->sprRenderer.get(), renderer);
+        }
 
         auto* sound = item->GetComponent<game::ItemSound>();
         ASSERT_NE(sound, nullptr);
