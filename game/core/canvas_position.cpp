@@ -10,8 +10,10 @@ namespace game {
 namespace {
 
 bool DrawnOverTheScreen(const engine::Canvas& canvas) {
+    const engine::Canvas* root = canvas.rootCanvas();
     // A camera canvas without its camera is drawn as an overlay too.
-    return canvas.eventCamera() == nullptr;
+    return root->renderMode == engine::RenderMode::ScreenSpaceOverlay ||
+           (root->renderMode == engine::RenderMode::ScreenSpaceCamera && !root->worldCamera);
 }
 
 }  // namespace

@@ -9,10 +9,7 @@
 
 namespace game {
 
-void Counter_::Awake() {
-    text_ = GetComponent<engine::Text>();
-    if (engine::Transform* parent = transform()->parent()) parentGUI = parent->gameObject()->GetComponent<TargetGUI>();
-}
+void Counter_::Awake() { text_ = GetComponent<engine::Text>(); }
 
 void Counter_::OnEnable() {
     LevelManager::OnEnterGame.Add(this, &Counter_::TakeTotalCount);
@@ -24,7 +21,11 @@ void Counter_::OnDisable() { LevelManager::OnEnterGame.Remove(this, &Counter_::T
 
 // Widgets wake before the level controller, so the first refresh of a freshly loaded scene
 // finds none; the controller exists by the time Start runs.
-void Counter_::Start() { UpdateText(); }
+void Counter_::Start() {
+    if (!text_) text_ = GetComponent<engine::Text>();
+    if (engine::Transform* parent = transform()->parent()) parentGUI = parent->gameObject()->GetComponent<TargetGUI>();
+    UpdateText();
+}
 
 void Counter_::TakeTotalCount() {
     if (LevelManager::THIS) totalCount = LevelManager::THIS->TotalCollect();

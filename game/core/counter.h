@@ -24,7 +24,7 @@ public:
     // (or a level restarted in place) never shows a stale goal.
     inline static int totalCount = 0;
 
-    // The goal widget on the parent object, if any; found when the counter wakes.
+    // The goal widget on the parent object, if any; found when the counter starts.
     engine::Ref<TargetGUI> parentGUI;
 
     // lifecycle

@@ -6,6 +6,11 @@
 #include "engine/ui/canvas_group.h"
 
 namespace game {
+namespace {
+
+constexpr float kTimeTolerance = 1e-4f;
+
+}  // namespace
 
 void FloatingScore::OnEnable() {
     SetAlpha(1.0f);
@@ -22,7 +27,10 @@ engine::Routine FloatingScore::FloatAndFade() {
         co_await engine::NextFrame{};
         // Step by step rather than from a start point: whoever shows the pop-up places it after
         // switching it on.
-        const float step = engine::Mathf::Min(engine::Time::deltaTime(), duration - elapsed);
+        float step = engine::Mathf::Min(engine::Time::deltaTime(), duration - elapsed);
+        // Frame lengths summed in float fall a hair short of the duration; that hair is no
+        // reason to show one more nearly invisible frame.
+        if (duration - (elapsed + step) < kTimeTolerance) step = duration - elapsed;
         elapsed += step;
         const engine::Vector3 at = transform()->localPosition();
         transform()->SetLocalPosition({at.x, at.y + rise * step / duration, at.z});
