@@ -463,9 +463,7 @@ void LevelManager::PopupScore(int value, engine::Vector2 pos) {
 
 void LevelManager::UpdateBar() {
     if (!ProgressBarScript::Instance) return;
-    // No top threshold: any score fills the bar.
-    const float fill = star3 > 0 ? static_cast<float>(Score) / static_cast<float>(star3) : 1.0f;
-    ProgressBarScript::Instance->UpdateDisplay(fill);
+    ProgressBarScript::Instance->UpdateDisplay(ScoreBarFill(Score, star3));
 }
 
 void LevelManager::CheckStars() {
@@ -661,6 +659,8 @@ void LevelManager::HandleKeys() {
             if (Input::GetKeyDown(KeyCode::Space)) NoMatches();
             if (Input::GetKeyDown(KeyCode::W)) {
                 Score += star1;
+                UpdateBar();
+                CheckStars();
                 SetGameStatus(GameState::PreWinAnimations);
             }
             if (Input::GetKeyDown(KeyCode::L)) Limit = 1;

@@ -125,9 +125,6 @@ public:
     inline static GameStateEvents OnWin;           // Win entered, after the complete menu shows
     inline static GameStateEvents OnLose;          // GameOver entered
     inline static GameStateEvents OnNextMove;      // a released chain is resolved and nothing falls
-    // Each item of a released chain as it leaves the field, with its position: what the item
-    // generators count to know how much to refill.
-    inline static engine::Event<engine::Vector2> OnChainItemRemoved;
 
     // lifecycle
     void Awake() override;

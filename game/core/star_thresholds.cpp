@@ -44,7 +44,7 @@ float ScoreBarFill(int score, int star3) {
 }
 
 int StarMarkerPercent(int star, int star3) {
-    if (star3 <= 0) return 100;
+    if (star3 <= 0) return 0;
     // In 64 bits: a threshold near INT_MAX times 100 would overflow an int.
     const int64_t percent = static_cast<int64_t>(star) * 100 / star3;
     return static_cast<int>(percent < 0 ? 0 : percent > 100 ? 100 : percent);

@@ -29,7 +29,7 @@ std::vector<engine::Error> CheckStarThresholds(const LevelScriptable& level, std
 float ScoreBarFill(int score, int star3);
 
 // Where a star marker sits along the bar, in whole percent: floor(star x 100 / star3), in
-// [0, 100]. With star3 <= 0 every marker sits at the end, matching the full bar above.
+// [0, 100]. With star3 <= 0 there is nothing to measure against, and every marker sits at 0.
 int StarMarkerPercent(int star, int star3);
 
 }  // namespace game

@@ -41,9 +41,16 @@ void IColorableComponent::Awake() {
     if (!RandomColorOnAwake) SetColor(color);
 }
 
+void IColorableComponent::Start() {
+    // An item placed by hand without a colour of its own draws one for the level once it is in
+    // the scene; pooled copies have drawn theirs when they were handed out.
+    if (RandomColorOnAwake && !colorChosen_) RandomizeColor();
+}
+
 void IColorableComponent::SetColor(int newColor) {
     if (newColor < 0) return;
     color = newColor;
+    colorChosen_ = true;
     if (!Sprites.empty()) {
         if (auto* renderer = Item::FindRenderer(*gameObject())) {
             if (static_cast<size_t>(newColor) < Sprites.size())

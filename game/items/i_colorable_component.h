@@ -34,6 +34,7 @@ public:
 
     // lifecycle
     void Awake() override;
+    void Start() override;
 
     // A negative colour changes nothing. Otherwise the colour is stored, the item's sprite
     // becomes that colour's sprite (a colour the sprite list does not reach keeps the colour
@@ -69,6 +70,8 @@ private:
     engine::Ref<IHighlightableComponent> highlightable_;
     engine::Ref<IDestroyableComponent> destroyable_;
     engine::Ref<ItemSound> itemSound_;
+    // A colour has been given (by the pool's hand-out, the level data or a change since).
+    bool colorChosen_ = false;
 };
 
 }  // namespace game

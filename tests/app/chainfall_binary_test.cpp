@@ -194,7 +194,9 @@ std::optional<int> StoredLevelOneScore(const fs::path& dataFolder) {
 }
 
 // The script reaches the level through the real input path; 'w' wins only with --debug-keys,
-// and only if the run lasts until the script's time on the headless clock.
+// and only if the run lasts until the script's time on the headless clock and through the end
+// bonus (its banner, a flower for each move left, the striped items they make going off) that
+// stores the score.
 TEST_F(ChainfallBinary, AScriptedWinKeyScoresTheLevelOnlyWithDebugKeysAndWhenTheFramesLastUntilIt) {
     std::ofstream(folder_ / "win.txt") << "4.0 key w\n";
     struct Case {
@@ -203,15 +205,15 @@ TEST_F(ChainfallBinary, AScriptedWinKeyScoresTheLevelOnlyWithDebugKeysAndWhenThe
         const char* why;
     };
     const Case cases[] = {
-        {{"--debug-keys", "--fixed-delta", "0.05"}, true, "100 frames of 0.05 s reach the key at 4 s"},
+        {{"--debug-keys", "--fixed-delta", "0.05"}, true, "400 frames of 0.05 s reach the key at 4 s and the bonus"},
         {{"--fixed-delta", "0.05"}, false, "without --debug-keys 'w' does nothing"},
-        {{"--debug-keys"}, false, "100 frames of the default 1/60 s end before the key"},
+        {{"--debug-keys"}, false, "400 frames of the default 1/60 s end before the key"},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const std::string data = "data" + std::to_string(++n);
-        std::vector<std::string> args = {"--level", "1", "--frames", "100", "--script", File("win.txt")};
+        std::vector<std::string> args = {"--level", "1", "--frames", "400", "--script", File("win.txt")};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ProgramRun run = RunHeadless(args, data);
         ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -276,7 +276,10 @@ TEST_F(LevelManagerTest, DebugKeysWorkOnlyWhenSwitchedOn) {
         EXPECT_EQ(lm.Limit, on ? 1 : 12);
         Press(engine::KeyCode::W);
         EXPECT_EQ(LevelManager::Score, on ? lm.star1 : 0);
-        Step(2);
+        EXPECT_EQ(lm.stars, on ? 1 : 0);
+        // The end bonus shows its banner for 3 s and waits 1 s more; with no move left it
+        // launches no flower.
+        Run(4.6f);
         EXPECT_EQ(lm.gameStatus(), on ? GameState::Win : GameState::Playing);
     }
 }
@@ -311,6 +314,8 @@ TEST_F(LevelManagerTest, AReleasedChainCostsOneMoveLeavesTheFieldAndRaisesOnNext
         engine::GameObject* item = engine::GameObject::Create("Chain item");
         item->SetLayer(game::GameLayers::kItem);
         item->transform()->SetPosition({static_cast<float>(i), 2.0f, 0.0f});
+        item->AddComponent<game::IHighlightableComponent>()->selectable = false;
+        item->AddComponent<game::Item>();
         chain.emplace_back(item->AddComponent<game::IDestroyableComponent>());
     }
     engine::GameObject* faller = engine::GameObject::Create("Falling item");
@@ -319,9 +324,6 @@ TEST_F(LevelManagerTest, AReleasedChainCostsOneMoveLeavesTheFieldAndRaisesOnNext
     engine::Rigidbody2D* body = faller->AddComponent<engine::Rigidbody2D>();
     body->SetGravityScale(0.0f);
     body->SetVelocity({0.0f, -3.0f});
-    std::vector<engine::Vector2> removedAt;
-    const int token = LevelManager::OnChainItemRemoved.AddListener(
-        [&removedAt](engine::Vector2 at) { removedAt.push_back(at); });
 
     FlowRecorder flow;
     lm.ReleaseChain(chain);
@@ -332,12 +334,13 @@ TEST_F(LevelManagerTest, AReleasedChainCostsOneMoveLeavesTheFieldAndRaisesOnNext
 
     Run(0.1f);
     EXPECT_TRUE(chain[0]->gameObject()->activeSelf()) << "the chain waits before it leaves";
-    Run(0.15f);
+    // 0.03 s between hits, and each item goes 0.1 s after its hit.
+    Run(0.25f);
     for (const auto& item : chain) {
         EXPECT_FALSE(item->gameObject()->activeSelf()) << "back in the pool";
         EXPECT_TRUE(item->destroyed);
     }
-    EXPECT_EQ(removedAt, (std::vector<engine::Vector2>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(LevelManager::Score, 90) << "three items of 10: 3 x 30";
     EXPECT_TRUE(lm.destroyAnyway.empty());
     EXPECT_FALSE(lm.chainInputBlocked) << "input comes back before the wait for the fall";
     EXPECT_EQ(lm.Limit, 11);
@@ -348,7 +351,6 @@ TEST_F(LevelManagerTest, AReleasedChainCostsOneMoveLeavesTheFieldAndRaisesOnNext
     body->SetVelocity({0.0f, 0.0f});
     Step(2);
     EXPECT_EQ(flow.Count("OnNextMove"), 1);
-    LevelManager::OnChainItemRemoved.RemoveListener(token);
 }
 
 TEST_F(LevelManagerTest, EndStatesShowTheirMenuReportTheResultAndCountWhatTheyMust) {

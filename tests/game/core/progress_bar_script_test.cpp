@@ -115,8 +115,8 @@ TEST_F(ProgressBarScriptTest, TheLoadedLevelPlacesTheFirstTwoMarkersAtTheirThres
         {"whole percents, rounded down", 333, 667, 1000, -51.0f, 48.0f},
         {"thresholds above the third stay on the bar", 1500, 1000, 1000, 150.0f, 150.0f},
         {"a first threshold below 0 sits at the start", -50, 500, 1000, -150.0f, 0.0f},
-        {"no third threshold: no division, the markers at the end of the full bar", 100, 200, 0, 150.0f, 150.0f},
-        {"a third threshold below 0 likewise", 100, 200, -40, 150.0f, 150.0f},
+        {"no third threshold: no division, the markers at 0", 100, 200, 0, -150.0f, -150.0f},
+        {"a third threshold below 0 likewise", 100, 200, -40, -150.0f, -150.0f},
     };
     game::LevelManager& level = Controller();
     for (const Case& c : cases) {

@@ -49,7 +49,8 @@ TEST_F(ShippedLevelUITest, TheTopBarCarriesTheWidgetsTheControllerAndTheBarLookF
     ASSERT_NE(gui, nullptr);
     EXPECT_TRUE(gui->check && gui->text && gui->image);
 
-    for (const char* name : {"PreCompleteBanner", "Good", "Great", "Excellent", "PrePlay", "PreFailed", "NoMoreMatches"}) {
+    // (The pre-play banner is up: the level opens with it.)
+    for (const char* name : {"PreCompleteBanner", "Good", "Great", "Excellent", "PreFailed", "NoMoreMatches"}) {
         engine::Transform* t = Under("LevelUI", std::string("Canvas/") + name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_FALSE(t->gameObject()->activeSelf()) << name << " starts hidden";

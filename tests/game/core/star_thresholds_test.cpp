@@ -95,8 +95,8 @@ TEST(StarThresholds, MarkersSitAtTheWholePercentOfTheThirdThreshold) {
         {100, 1000, 10},
         {333, 1000, 33},
         {999, 1000, 99},
-        {500, 0, 100},
-        {500, -1, 100},
+        {500, 0, 0},
+        {500, -1, 0},
         // Thresholds near the top of int must not overflow the percentage.
         {INT_MAX - 1, INT_MAX, 99},
         {INT_MAX, INT_MAX, 100},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
 #include "game/items/i_highlightable_component.h"
+#include "game/items/i_hittable.h"
 #include "game/items/item_physics_manger.h"
 #include "game/items/object_pooler.h"
 #include "game/items/register_item_types.h"
@@ -40,6 +42,14 @@
 #include "tests/support/engine_fixture.h"
 
 namespace selection_test {
+
+// A chain item's reaction to a hit: it leaves the field at once.
+class LeavesWhenHit : public engine::Behaviour, public game::IHittable {
+public:
+    void Hit(engine::Vector2, std::function<void()> destroy) override {
+        if (destroy) destroy();
+    }
+};
 
 // How the player touches: the mouse (which the engine's input also presents as a finger) or
 // a finger of a touch screen.
@@ -146,6 +156,7 @@ protected:
         colour->color = color;
         colour->RandomColorOnAwake = false;
         auto* look = item->AddComponent<game::IHighlightableComponent>();
+        item->AddComponent<selection_test::LeavesWhenHit>();
         item->AddComponent<game::IDestroyableComponent>();
         engine::GameObject* sprite = engine::GameObject::Create("Sprite");
         sprite->transform()->SetParent(item->transform(), false);

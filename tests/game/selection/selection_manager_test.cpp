@@ -175,9 +175,6 @@ TEST_F(ChainTest, ReleasingSpendsAMoveOnlyForThreeItemsOrMore) {
         SCOPED_TRACE(c.path.size());
         level_->Limit = 30;
         level_->moveID = 0;
-        std::vector<engine::Vector2> removedAt;
-        const int token = game::LevelManager::OnChainItemRemoved.AddListener(
-            [&removedAt](engine::Vector2 at) { removedAt.push_back(at); });
         int nextMoves = 0;
         const int moveToken = game::LevelManager::OnNextMove.AddListener([&nextMoves] { ++nextMoves; });
 
@@ -193,11 +190,7 @@ TEST_F(ChainTest, ReleasingSpendsAMoveOnlyForThreeItemsOrMore) {
         for (const std::string& name : c.path) {
             EXPECT_EQ(Item(name)->gameObject()->activeSelf(), c.moveID == 0) << name;
         }
-        if (c.moveID == 1) {
-            EXPECT_EQ(removedAt, Through(c.path)) << "each item counted where it was";
-        }
 
-        game::LevelManager::OnChainItemRemoved.RemoveListener(token);
         game::LevelManager::OnNextMove.RemoveListener(moveToken);
         Restore(c.path);
     }
