@@ -15,9 +15,11 @@
 #include "game/core/level_manager.h"
 #include "game/items/component_by_name.h"
 #include "game/items/i_colorable_component.h"
+#include "game/items/i_destroyable_component.h"
 #include "game/items/i_highlightable_component.h"
 #include "game/items/i_poolable_component.h"
 #include "game/items/object_pooler.h"
+#include "game/specials/flower_fly.h"
 #include "game/specials/striped.h"
 
 namespace game {
@@ -84,19 +86,23 @@ void Item::OnGetFromPool(engine::Vector2 /*position*/) {
     animationFinished = false;
 }
 
-void Item::DestroyItem(bool /*showScore*/, std::string /*anim_name*/, bool /*explEffect*/, bool /*directly*/,
+void Item::DestroyItem(bool showScore, std::string /*anim_name*/, bool /*explEffect*/, bool /*directly*/,
                        std::function<void()> callback) {
     // Only a routine that really starts may mark the destruction: an inactive item can run
     // none, and a mark left behind would make it immune once the pool hands it out again.
     if (destroying || !gameObject()->activeInHierarchy()) return;
     destroying = true;
-    StartCoroutine(DestroyRoutine(std::move(callback)));
+    StartCoroutine(DestroyRoutine(showScore, std::move(callback)));
 }
 
-engine::Routine Item::DestroyRoutine(std::function<void()> callback) {
+engine::Routine Item::DestroyRoutine(bool showScore, std::function<void()> callback) {
     co_await engine::WaitForSeconds{kDestroyDelay};
     if (CurrentType == ItemsTypes::FLOWER) LaunchFlower();
     ReleaseTimeBonus();
+    if (LevelManager* level = LevelManager::THIS.get(); showScore && level) {
+        const engine::Vector3 at = transform()->position();
+        level->PopupScore(level->scoreForItem, {at.x, at.y});
+    }
     if (!destroying) co_return;
     destroying = false;
     if (callback) callback();
@@ -111,8 +117,11 @@ void Item::LaunchFlower() {
     LaunchFlowerFrom(*flower.get(), {at.x, at.y});
 }
 
-void Item::LaunchFlowerFrom(engine::GameObject& flower, engine::Vector2 /*start*/) {
-    if (!CarriesComponentNamed(flower, kFlowerFlyType)) flower.SetActive(false);
+void Item::LaunchFlowerFrom(engine::GameObject& flower, engine::Vector2 start) {
+    if (auto* fly = flower.GetComponent<FlowerFly>())
+        fly->Launch(start);
+    else
+        flower.SetActive(false);
 }
 
 void Item::ReleaseTimeBonus() {
@@ -201,7 +210,9 @@ void Item::FinishedChangeType() {
     }
     CurrentType = debugType = NextType;
     NextType = ItemsTypes::NONE;
-    // The item goes back to the pool; the obstacles around it are left as they are.
+    // Leaving the field as another item takes its place damages the obstacles beside it, as a
+    // destroyed item does.
+    if (auto* destroyable = GetComponent<IDestroyableComponent>()) destroyable->DestroyAround();
     gameObject()->SetActive(false);
 }
 

@@ -71,10 +71,8 @@ public:
 
     // Where items look for the template that marks their ingredient kind.
     static constexpr const char* kIngredientArrow = "Prefabs/arrow_ingredients";
-    // The flying flower a FLOWER item sets off when it is destroyed, and the component that
-    // flies it.
+    // The flying flower a FLOWER item sets off when it is destroyed.
     static constexpr const char* kFlowerTag = "flower";
-    static constexpr const char* kFlowerFlyType = "FlowerFly";
     // On a time-limited level an item may carry this child: destroying the item sends it off
     // with its animation and gives kTimeBonusSeconds more.
     static constexpr const char* kTimeBonusChild = "5sec";
@@ -94,8 +92,8 @@ public:
     void OnGetFromPool(engine::Vector2 position) override;
     // The item's own end. Does nothing while a destruction is under way or the object is
     // inactive; otherwise, 0.1 s later, a FLOWER item sets off a flying flower, a "5sec" child
-    // on a time-limited level flies off and adds its seconds, and the callback (the destroy
-    // step of the hit) runs. No score pop-up shows, whatever showScore says.
+    // on a time-limited level flies off and adds its seconds, with showScore the level's
+    // single-item score pops up there, and the callback (the destroy step of the hit) runs.
     virtual void DestroyItem(bool showScore = false, std::string anim_name = {}, bool explEffect = false,
                              bool directly = false, std::function<void()> callback = {});
 
@@ -112,7 +110,8 @@ public:
     // and nothing is returned. A striped newcomer takes the striped direction (-1: 0 or 1 at
     // random).
     PooledObject ChangeType(std::string_view tagType, int stripedSubtype = -1);
-    // Applies NextType (its sprite for the item's colour), then returns the item to the pool.
+    // Applies NextType (its sprite for the item's colour), hits the obstacles beside the item
+    // and returns it to the pool.
     void FinishedChangeType();
 
     // Woken for display: selected look on.
@@ -129,7 +128,7 @@ public:
     static engine::SpriteRenderer* FindRenderer(const engine::GameObject& object);
 
 private:
-    engine::Routine DestroyRoutine(std::function<void()> callback);
+    engine::Routine DestroyRoutine(bool showScore, std::function<void()> callback);
     void LaunchFlower();
     // Sets the pooled flower off from `start`; a flower that has no FlowerFly to fly it goes
     // back to the pool.
