@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,10 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
-#include "engine/input/input_system.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/platform/platform_event.h"
-#include "engine/render/camera.h"
 #include "engine/serial/resources.h"
 #include "game/core/level_manager.h"
 #include "game/items/generator_items.h"
@@ -28,6 +24,7 @@
 #include "game/playfield/level_layout.h"
 #include "game/selection/selection_manager.h"
 #include "tests/game/core/temp_content.h"
+#include "tests/support/level_player.h"
 #include "tests/support/shipped_level_fixture.h"
 
 namespace {
@@ -135,45 +132,12 @@ protected:
         }
         return {};
     }
-    // An item a chain can begin with and take in: on the field, selectable, coloured, not secret.
-    static bool Pickable(const game::IColorableComponent& item) {
-        const auto* look = item.GetComponent<game::IHighlightableComponent>();
-        const auto* physics = item.GetComponent<game::ItemPhysicsManger>();
-        return look && look->selectable && physics && !physics->IsSecret() && item.color >= 0;
-    }
+    static bool Pickable(const game::IColorableComponent& item) { return testing_support::LevelPlayer::Pickable(item); }
 
-    // --- the player's hand: mouse events through the engine's input, one frame each ---
+    void PressAndDrag(const std::vector<Vector2>& path) { player_.PressAndDrag(path); }
+    void Release(Vector2 at) { player_.Release(at); }
 
-    static engine::PlatformEvent Mouse(engine::PlatformEvent::Type type, Vector2 world) {
-        const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0.0f});
-        engine::PlatformEvent e;
-        e.type = type;
-        e.x = screen.x;
-        e.y = screen.y;
-        return e;
-    }
-    void Frame(const std::vector<engine::PlatformEvent>& events) {
-        engine::InputSystem::Push(events);
-        Step();
-    }
-    // Presses on the first point and drags through the others a quarter unit a frame, the
-    // button held down.
-    void PressAndDrag(const std::vector<Vector2>& path) {
-        using T = engine::PlatformEvent::Type;
-        Frame({Mouse(T::MouseMove, path.front()), Mouse(T::MouseDown, path.front())});
-        for (size_t i = 1; i < path.size(); ++i) {
-            const int steps = std::max(1, static_cast<int>(std::ceil(Vector2::Distance(path[i - 1], path[i]) / 0.25f)));
-            for (int s = 1; s <= steps; ++s) {
-                const float t = static_cast<float>(s) / static_cast<float>(steps);
-                Frame({Mouse(T::MouseMove, Vector2::Lerp(path[i - 1], path[i], t))});
-            }
-        }
-    }
-    void Release(Vector2 at) {
-        using T = engine::PlatformEvent::Type;
-        Frame({Mouse(T::MouseMove, at), Mouse(T::MouseUp, at)});
-    }
-
+    testing_support::LevelPlayer player_{[this] { Step(); }};
     std::shared_ptr<game::LevelLayout> layout_;
 };
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/random.h"
@@ -133,3 +134,4 @@ TEST_F(LevelPlayTest, ALevelPlayedWithTooFewMovesIsLostAndStoresNothing) {
 }
 
 }  // namespace
+
