@@ -69,6 +69,27 @@ TEST_F(GiftBoxTest, EveryHitCountsTheNumberDownAndOnlyTheHitThatReachesZeroOpens
     }
 }
 
+// The box as the level places it: hit through the one hit entry point, like everything else.
+TEST_F(GiftBoxTest, EachChainItemDestroyedBesideTheBoxTakesOneHitOffIt) {
+    StartLevel();
+    GiftBox* box = MakeBox(3);
+    box->gameObject()->AddComponent<game::IHighlightableComponent>()->selectable = false;
+    box->gameObject()->AddComponent<game::IDestroyableComponent>();
+    // Two items touch the box; the third lies beyond the reach of a destroyed item.
+    std::vector<game::IColorableComponent*> chain = {FieldItem({1.0f, 6.0f}), FieldItem({-1.0f, 6.0f}),
+                                                     FieldItem({2.5f, 6.0f})};
+    for (game::IColorableComponent* item : chain)
+        item->gameObject()->AddComponent<game::IHighlightableComponent>()->selectable = true;
+    Step();
+
+    for (game::IColorableComponent* item : chain) item->destroyable()->Hit(At(*item));
+    Run(0.5f);
+    EXPECT_EQ(box->GetComponent<game::IHealthableComponent>()->health, 1) << "two neighbours, two hits";
+    EXPECT_EQ(Shown(*box), "1");
+    EXPECT_TRUE(box->gameObject()->activeSelf()) << "the box stands until its last hit";
+    for (game::IColorableComponent* item : chain) EXPECT_FALSE(item->gameObject()->activeSelf());
+}
+
 TEST_F(GiftBoxTest, TheDiamondOfAnOpenedBoxIsCollectedOneSecondLaterAndCountsWhenItLands) {
     StartLevel();
     GiftBox* box = MakeBox(1, {1.0f, 5.0f});
