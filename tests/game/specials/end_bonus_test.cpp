@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "game/core/level_manager.h"
+#include "game/playfield/camera_2d_follow.h"
+#include "game/specials/flower_fly.h"
+#include "game/specials/striped.h"
+#include "tests/game/specials/specials_scene.h"
+
+// The end of a won level: each move left sends a flower that turns an item striped, then
+// every striped item goes off in turn.
+namespace {
+
+using game::GameState;
+using game::LevelManager;
+
+class EndBonusTest : public specials_test::SpecialsScene {
+protected:
+    void SetUp() override {
+        SpecialsScene::SetUp();
+        content_.Write("templates/Flower.json",
+                       R"({"name": "Flower", "tag": "flower", "components": [{"type": "FlowerFly"}]})");
+        content_.Write("templates/Striped.json", R"({"name": "Striped", "tag": "striped", "layer": "Item",
+            "components": [{"type": "CircleCollider2D"}, {"type": "Item"},
+                {"type": "IColorableComponent", "fields": {"RandomColorOnAwake": false}},
+                {"type": "Striped"}, {"type": "IHighlightableComponent"}, {"type": "IDestroyableComponent"},
+                {"type": "IPoolableComponent"}],
+            "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer"}]}]})");
+        content_.Write("Settings/PoolSettings.json", R"({"type": "PoolerScriptable", "fields": {"itemsToPool": [
+            {"objectToPool": "templates/Striped", "poolName": "Items", "amountToPool": 6},
+            {"objectToPool": "templates/Flower", "poolName": "Effects", "amountToPool": 6}]}})");
+        engine::Resources::ClearCache();
+    }
+
+    // `count` items in a row across the middle of the view.
+    void ItemsInView(int count) {
+        const engine::Rect view =
+            engine::FindObjectOfType<game::Camera2DFollow>()->VisibleRect();
+        const float y = view.y + view.height * 0.5f;
+        for (int i = 0; i < count; ++i)
+            FieldItem({view.x + 0.6f + 1.1f * static_cast<float>(i), y}, i % 3);
+        Step();
+    }
+
+    // Runs the end bonus of a level with `movesLeft`, noting the most striped items at once.
+    size_t RunBonus(int movesLeft, const std::function<void()>& duringFlights = {}) {
+        LevelManager& level = Controller();
+        level.Limit = movesLeft;
+        level.SetGameStatus(GameState::PreWinAnimations);
+        size_t most = 0;
+        for (int frame = 0; frame < 60 * 20 && level.gameStatus() != GameState::Win; ++frame) {
+            Step();
+            // The first flower leaves 4 s in.
+            if (frame == 4 * 60 + 5 && duringFlights) duringFlights();
+            most = std::max(most, engine::FindObjectsOfType<game::Striped>().size());
+        }
+        return most;
+    }
+};
+
+TEST_F(EndBonusTest, EachMoveLeftUpToFiveTurnsAnItemStripedAndEveryStripedItemGoesOff) {
+    struct Case {
+        int movesLeft;
+        size_t striped;
+    };
+    const Case cases[] = {{0, 0}, {2, 2}, {5, 5}, {7, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.movesLeft);
+        StartLevel();
+        ItemsInView(6);
+        LevelManager::Score = 0;
+        EXPECT_EQ(RunBonus(c.movesLeft), c.striped);
+        EXPECT_EQ(Controller().gameStatus(), GameState::Win);
+        EXPECT_EQ(Controller().Limit, 0);
+        EXPECT_TRUE(engine::FindObjectsOfType<game::Striped>().empty()) << "each went off";
+        EXPECT_EQ(LevelManager::Score, 10 * static_cast<int>(c.striped)) << "each adds its score";
+    }
+}
+
+// A flower whose item is gone before it arrives still ends its part of the bonus.
+TEST_F(EndBonusTest, TheBonusEndsInAWinWhenAFlowersItemLeavesTheFieldBeforeItArrives) {
+    StartLevel();
+    ItemsInView(6);
+    const size_t most = RunBonus(2, [] {
+        for (game::FlowerFly* flower : engine::FindObjectsOfType<game::FlowerFly>())
+            if (flower->targetTransform) flower->targetTransform->gameObject()->SetActive(false);
+    });
+    EXPECT_EQ(Controller().gameStatus(), GameState::Win);
+    EXPECT_EQ(most, 1u) << "only the second flower found its item";
+}
+
+// Without flowers in the pool the bonus skips them and still wins.
+TEST_F(EndBonusTest, TheBonusEndsInAWinWhenThePoolHasNoFlower) {
+    content_.Write("Settings/PoolSettings.json", R"({"type": "PoolerScriptable", "fields": {"itemsToPool": [
+        {"objectToPool": "templates/Striped", "poolName": "Items", "amountToPool": 6}]}})");
+    engine::Resources::ClearCache();
+    StartLevel();
+    ItemsInView(6);
+    EXPECT_EQ(RunBonus(3), 0u);
+    EXPECT_EQ(Controller().gameStatus(), GameState::Win);
+}
+
+}  // namespace
