@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/core/scene.h"
+#include "engine/storage/settings_store.h"
 #include "game/core/level_manager.h"
+#include "game/core/map_level_stars.h"
 #include "game/core/stored_settings.h"
 #include "game/specials/diamond.h"
 #include "game/specials/striped.h"
@@ -133,5 +137,66 @@ TEST_F(LevelPlayTest, ALevelPlayedWithTooFewMovesIsLostAndStoresNothing) {
     EXPECT_EQ(game::prefs::ReadLevelScore(1), 0);
 }
 
-}  // namespace
+// The whole loop a player goes through: level 1 chosen on the map, won with the mouse, the
+// map again from the win panel with the stars shown, and the stars still there for a game
+// started afterwards on the same settings.
+class GameLoopTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("map").ok());
+        Step(2);
+    }
+    // Clicks the button at `path` (a root object's name, then the path below it).
+    void ClickButton(const std::string& root, const std::string& path) {
+        engine::GameObject* top = engine::Runtime::Get().Find(root);
+        ASSERT_NE(top, nullptr) << root;
+        engine::Transform* button = top->transform()->Find(path);
+        ASSERT_NE(button, nullptr) << root << "/" << path;
+        ASSERT_TRUE(button->gameObject()->activeInHierarchy()) << path << " is shown";
+        // Widgets on the screen's canvases stand at their screen point.
+        const engine::Vector3 at = button->position();
+        player_.ClickScreen({at.x, at.y});
+    }
+    static std::string SceneName() { return engine::SceneManager::GetActiveScene().name(); }
+    static int StarsShownOnTheMap(int level) {
+        engine::Transform* button = engine::Runtime::Get().Find("Canvas")->transform()->Find(
+            "Level" + std::to_string(level));
+        int lit = 0;
+        for (game::MapLevelStars* stars : button->gameObject()->GetComponentsInChildren<game::MapLevelStars>())
+            for (const auto& image : stars->images)
+                lit += image && image->sprite == stars->full ? 1 : 0;
+        return lit;
+    }
+};
 
+TEST_F(GameLoopTest, LevelOneChosenOnTheMapAndWonShowsItsStarsOnTheMapAndKeepsThemForTheNextGame) {
+    EXPECT_EQ(StarsShownOnTheMap(1), 0);
+    ClickButton("Canvas", "Level1");
+    ASSERT_TRUE(StepUntil([] { return SceneName() == "level1" && LevelManager::THIS && CanDrag(); }, Seconds(20)))
+        << "the map's button opened level 1 and its opening ended in play";
+
+    const int budget = Level().Limit;
+    for (int move = 0; move < budget && State() == GameState::Playing; ++move)
+        ASSERT_TRUE(PlayOneMove(UnderTheDiamond));
+    ASSERT_TRUE(StepUntil([] { return State() == GameState::Win; }, Seconds(40)));
+    const int stars = Level().stars;
+    ASSERT_GE(stars, 1);
+
+    ClickButton("CanvasGlobal", "MenuComplete/Panel/Map");
+    ASSERT_TRUE(StepUntil([] { return SceneName() == "map"; }, Seconds(2))) << "the win panel's map button";
+    Step(2);
+    EXPECT_EQ(StarsShownOnTheMap(1), stars);
+
+    // A game started later reads the same settings folder.
+    engine::PlayerPrefs::Save();
+    auto later = std::make_unique<engine::SettingsStore>(folder_.root());
+    later->Load();
+    engine::PlayerPrefs::Use(std::move(later));
+    EXPECT_EQ(game::prefs::ReadLevelStars(1), stars);
+    ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("map").ok());
+    Step(2);
+    EXPECT_EQ(StarsShownOnTheMap(1), stars);
+}
+
+}  // namespace

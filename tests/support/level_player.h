@@ -102,14 +102,24 @@ public:
         Frame({Mouse(T::MouseMove, at), Mouse(T::MouseUp, at)});
     }
 
+    // A mouse click (press, then release a frame later) at a point of the screen, in pixels.
+    void ClickScreen(engine::Vector2 screen) {
+        using T = engine::PlatformEvent::Type;
+        Frame({ScreenMouse(T::MouseMove, screen), ScreenMouse(T::MouseDown, screen)});
+        Frame({ScreenMouse(T::MouseUp, screen)});
+    }
+
 private:
-    static engine::PlatformEvent Mouse(engine::PlatformEvent::Type type, engine::Vector2 world) {
-        const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0.0f});
+    static engine::PlatformEvent ScreenMouse(engine::PlatformEvent::Type type, engine::Vector2 screen) {
         engine::PlatformEvent e;
         e.type = type;
         e.x = screen.x;
         e.y = screen.y;
         return e;
+    }
+    static engine::PlatformEvent Mouse(engine::PlatformEvent::Type type, engine::Vector2 world) {
+        const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0.0f});
+        return ScreenMouse(type, {screen.x, screen.y});
     }
     void Frame(const std::vector<engine::PlatformEvent>& events) {
         engine::InputSystem::Push(events);
