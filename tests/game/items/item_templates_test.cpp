@@ -36,41 +36,13 @@
 #include "game/specials/register_specials_types.h"
 #include "game/playfield/game_layers.h"
 #include "tests/game/core/temp_content.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/shipped_templates_fixture.h"
 
 namespace {
 
 using engine::GameObject;
 
-class ShippedItemTemplates : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        const char* generated = std::getenv("CHAINFALL_CONTENT_DIR");
-        const std::string source = game_test::SourceContentDir();
-        ASSERT_FALSE(source.empty()) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
-        ASSERT_TRUE(generated && std::filesystem::exists(std::filesystem::path(generated) / "sprites" / "item_color1.png"))
-            << "CHAINFALL_CONTENT_DIR must hold this build's generated sprites and sounds (ctest sets it; build "
-               "the generated_content target)";
-        engine::AudioSystem::Start({.headless = true});
-        engine::RegisterRenderTypes();
-        engine::RegisterUiTypes();
-        engine::Resources::ClearCache();
-        engine::Resources::SetRoots({source, generated});
-        engine::InstallContentLoaders();
-        engine::RegisterAudioResources();
-        game::RegisterItemTypes();
-        // The touch counter's template carries its component.
-        game::RegisterSpecialsTypes();
-        // The score pop-up carries its motion, a component of the level interface.
-        game::RegisterCoreTypes();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Resources::SetRoots({});
-        engine::Resources::ClearCache();
-    }
-};
+using ShippedItemTemplates = testing_support::ShippedTemplatesTest;
 
 // The template a pool entry names for `tag`, found the way the pool finds it.
 std::string TemplateFor(const game::ObjectPooler& pool, std::string_view tag) {

@@ -19,36 +19,12 @@
 #include "game/selection/register_selection_types.h"
 #include "game/specials/move_wave.h"
 #include "tests/game/core/temp_content.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/shipped_templates_fixture.h"
 
 namespace {
 
 // The shipped item templates with the generated sprites.
-class ShippedHighlightLook : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        const char* generated = std::getenv("CHAINFALL_CONTENT_DIR");
-        const std::string source = game_test::SourceContentDir();
-        ASSERT_FALSE(source.empty()) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
-        ASSERT_TRUE(generated && std::filesystem::exists(std::filesystem::path(generated) / "sprites" / "item_glow.png"))
-            << "CHAINFALL_CONTENT_DIR must hold this build's generated sprites (ctest sets it)";
-        engine::AudioSystem::Start({.headless = true});
-        engine::RegisterRenderTypes();
-        engine::RegisterUiTypes();
-        engine::Resources::ClearCache();
-        engine::Resources::SetRoots({source, generated});
-        engine::InstallContentLoaders();
-        engine::RegisterAudioResources();
-        game::RegisterItemTypes();
-        game::RegisterSelectionTypes();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Resources::SetRoots({});
-        engine::Resources::ClearCache();
-    }
-};
+using ShippedHighlightLook = testing_support::ShippedTemplatesTest;
 
 TEST_F(ShippedHighlightLook, EveryItemTemplateBuildsItsGlowAndTheChainableOnesTheirWheelAndOutlines) {
     struct Case {

@@ -22,36 +22,14 @@
 #include "game/specials/gift_box.h"
 #include "game/specials/register_specials_types.h"
 #include "tests/game/core/temp_content.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/shipped_templates_fixture.h"
 
 namespace {
 
 using engine::GameObject;
 
-class ShippedSpecialTemplates : public testing_support::EngineTest {
+class ShippedSpecialTemplates : public testing_support::ShippedTemplatesTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        const char* generated = std::getenv("CHAINFALL_CONTENT_DIR");
-        const std::string source = game_test::SourceContentDir();
-        ASSERT_FALSE(source.empty()) << "CHAINFALL_SOURCE_DIR must name the repository (ctest sets it)";
-        ASSERT_TRUE(generated && std::filesystem::exists(std::filesystem::path(generated) / "sprites"))
-            << "CHAINFALL_CONTENT_DIR must hold this build's generated sprites and sounds (ctest sets it)";
-        engine::AudioSystem::Start({.headless = true});
-        engine::RegisterRenderTypes();
-        engine::RegisterUiTypes();
-        engine::Resources::ClearCache();
-        engine::Resources::SetRoots({source, generated});
-        engine::InstallContentLoaders();
-        engine::RegisterAudioResources();
-        game::RegisterItemTypes();
-        game::RegisterSpecialsTypes();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Resources::SetRoots({});
-        engine::Resources::ClearCache();
-    }
     static GameObject* Build(const std::string& path) {
         auto loaded = engine::Resources::TryLoad<engine::ObjectTemplate>(path);
         EXPECT_TRUE(loaded) << loaded.error().ToString();
