@@ -64,7 +64,8 @@ protected:
         counter->AddComponent<game::TargetGUI>();
     }
 
-    // Frames until the diamond has landed and gone back to the pool (at most `seconds`).
+    // Steps while the diamond flies to the counter, for no longer than `seconds`; a diamond back in
+    // the pool has arrived.
     void UntilLanded(const Diamond& diamond, float seconds = 1.5f) {
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && diamond.gameObject()->activeSelf(); ++frame)
             Step();
