@@ -60,6 +60,8 @@ constexpr std::string_view kMapScene = "map";
 constexpr const char* kScorePool = "score";
 constexpr const char* kFlowerPool = "flower";
 constexpr int kMaxBonusFlowers = 5;
+// The praise words under the level interface's canvas, for chains of 6, 9 and 12 or more.
+constexpr const char* kPraiseWords[] = {"Good", "Great", "Excellent"};
 
 std::string ActiveSceneName() { return engine::SceneManager::GetActiveScene().name(); }
 
@@ -433,12 +435,11 @@ void LevelManager::ShowPraiseWord(int combo) {
 
 void LevelManager::FindPraiseWords() {
     engine::Transform* canvas = Canvas();
-    engine::Transform* words = canvas ? canvas->Find("PraiseWords") : nullptr;
-    if (!words) {
-        ReportMissing(kLevelUI, "Canvas/PraiseWords");
-        return;
+    for (const char* name : kPraiseWords) {
+        engine::Transform* word = canvas ? canvas->Find(name) : nullptr;
+        if (!word) ReportMissing(kLevelUI, std::string("Canvas/") + name);
+        gratzWords.emplace_back(word ? word->gameObject() : nullptr);
     }
-    for (int i = 0; i < words->childCount(); ++i) gratzWords.emplace_back(words->GetChild(i)->gameObject());
 }
 
 // --- score, bar and stars --------------------------------------------------------------------------

@@ -100,7 +100,7 @@ public:
     engine::Ref<engine::GameObject> star2Anim;
     engine::Ref<engine::GameObject> star3Anim;
     // Praise words for long chains: 6-8 items, 9-11, 12 and more. When the scene leaves them
-    // unset, the children of "Canvas/PraiseWords" under the level interface, in order.
+    // unset, "Canvas/Good", "Canvas/Great" and "Canvas/Excellent" under the level interface.
     std::vector<engine::Ref<engine::GameObject>> gratzWords;
     // Cleared at the start and the end of each chain's resolution.
     std::vector<engine::Ref<engine::GameObject>> combinedItems;

@@ -43,7 +43,9 @@ protected:
         LevelSceneTest::SetUp();
         game::RegisterItemTypes();
         engine::ComponentTypeOf<scoring_test::GoesAtOnce>();
-        AddLevelScene("level1", {game_test::Bowl()});
+        LevelSceneLayout layout{game_test::Bowl()};
+        layout.levelPanels = {"Good", "Great", "Excellent"};
+        AddLevelScene("level1", layout);
         ASSERT_TRUE(Load("level1").ok());
         Controller().SetGameStatus(GameState::Playing);
     }
@@ -84,6 +86,33 @@ TEST_F(LevelScoringTest, AChainScoresItsLengthTimesTheSumOfItsItemsScores) {
         Run(0.1f + 0.03f * static_cast<float>(c.scores.size()) + 0.05f);
         EXPECT_EQ(LevelManager::Score, c.expected);
         for (const auto& item : chain) EXPECT_TRUE(item->destroyed);
+        Run(1.0f);
+    }
+}
+
+TEST_F(LevelScoringTest, LongChainsShowTheirPraiseWordOnlyWhileTheLevelIsPlayed) {
+    struct Case {
+        int length;
+        GameState state;
+        const char* shown;  // none for nullptr
+    };
+    const Case cases[] = {
+        {5, GameState::Playing, nullptr},          {6, GameState::Playing, "Good"},
+        {8, GameState::Playing, "Good"},           {9, GameState::Playing, "Great"},
+        {11, GameState::Playing, "Great"},         {12, GameState::Playing, "Excellent"},
+        {12, GameState::WaitBeforeWin, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " items");
+        LevelManager& lm = Controller();
+        lm.SetGameStatus(c.state);
+        lm.ReleaseChain(Chain(std::vector<int>(static_cast<size_t>(c.length), 10)));
+        Run(0.2f + 0.03f * static_cast<float>(c.length));
+        for (const char* word : {"Good", "Great", "Excellent"}) {
+            engine::GameObject* shown = engine::Runtime::Get().Find(std::string("LevelUI/Canvas/") + word);
+            EXPECT_EQ(shown != nullptr, c.shown && std::string(c.shown) == word) << word;
+            if (shown) shown->SetActive(false);
+        }
         Run(1.0f);
     }
 }
