@@ -6,7 +6,7 @@ set(CHAINFALL_TEST_TIMEOUT 120 CACHE STRING "Seconds before ctest kills a test")
 
 option(CHAINFALL_DROP_NAME_INDEX
        "Remove the debug name index gcc adds to split-debug executables (gdb reads the .dwo files without it)" OFF)
-option(CHAINFALL_TEST_DEBUG_INFO "Keep line and address debug info in test executables" ON)
+option(CHAINFALL_TEST_DEBUG_INFO "Keep debug info and symbols in test executables" ON)
 
 # Thin archives: a library names its object files instead of holding a second copy of them.
 foreach(lang C CXX)
@@ -53,9 +53,10 @@ function(chainfall_test name)
   chainfall_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT CHAINFALL_TEST_DEBUG_INFO)
-    # Each test links most of the game, and its line tables and address lists are half of it:
-    # without them a full build tree fits a small disk. The sanitize tree keeps them.
-    target_link_options(${name} PRIVATE -Wl,--strip-debug)
+    # Each test links most of the game, and its line tables, address lists and symbol names are
+    # two thirds of it: without them a full build tree fits a small disk. The sanitize tree
+    # keeps them.
+    target_link_options(${name} PRIVATE -Wl,--strip-all)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT ${CHAINFALL_TEST_TIMEOUT})
