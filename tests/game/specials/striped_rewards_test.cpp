@@ -9,16 +9,18 @@
 #include "game/playfield/camera_2d_follow.h"
 #include "game/specials/flower_fly.h"
 #include "game/specials/striped.h"
+#include "game/specials/touch_counter.h"
 #include "tests/game/specials/specials_scene.h"
 
-// The end of a won level: each move left sends a flower that turns an item striped, then
-// every striped item goes off in turn.
+// The striped items the level controller makes: the one a long chain leaves where the finger
+// was, and those of the end of a won level, where each move left sends a flower that turns an
+// item striped and then every striped item goes off in turn.
 namespace {
 
 using game::GameState;
 using game::LevelManager;
 
-class EndBonusTest : public specials_test::SpecialsScene {
+class StripedRewardsTest : public specials_test::SpecialsScene {
 protected:
     void SetUp() override {
         SpecialsScene::SetUp();
@@ -62,7 +64,43 @@ protected:
     }
 };
 
-TEST_F(EndBonusTest, EachMoveLeftUpToFiveTurnsAnItemStripedAndEveryStripedItemGoesOff) {
+TEST_F(StripedRewardsTest, AChainOfSixOrMoreLeavesTheFingersItemStripedInTheCountersDirection) {
+    struct Case {
+        int length;
+        int counterType;  // what the touch counter showed at the release
+        bool striped;
+    };
+    const Case cases[] = {{5, 0, false}, {6, 1, true}, {8, 0, true}, {9, 2, true}, {12, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        StartLevel();
+        std::vector<engine::Ref<game::IDestroyableComponent>> chain;
+        game::IColorableComponent* last = nullptr;
+        for (int i = 0; i < c.length; ++i) {
+            last = FieldItem({-6.0f + static_cast<float>(i), 2.0f}, 2);
+            last->gameObject()->AddComponent<game::IHighlightableComponent>();
+            chain.emplace_back(last->destroyable());
+        }
+        const engine::Vector2 finger = At(*last);
+        Step();
+        LevelManager& level = Controller();
+        level.lastDraggedItem = last;
+        game::TouchCounter::type = c.counterType;
+        level.ReleaseChain(chain);
+        Run(1.0f);
+
+        const std::vector<game::Striped*> striped = engine::FindObjectsOfType<game::Striped>();
+        ASSERT_EQ(striped.size(), c.striped ? 1u : 0u);
+        for (const auto& item : chain) EXPECT_FALSE(item->gameObject()->activeSelf()) << "the chain left the field";
+        if (!c.striped) continue;
+        EXPECT_EQ(striped[0]->itemType, c.counterType);
+        EXPECT_EQ(At(*striped[0]), finger);
+        EXPECT_EQ(striped[0]->GetComponent<game::IColorableComponent>()->color, 2) << "in the chain's colour";
+        EXPECT_EQ(LevelManager::Score, c.length * c.length * 10) << "the item turned striped still counts";
+    }
+}
+
+TEST_F(StripedRewardsTest, EachMoveLeftUpToFiveTurnsAnItemStripedAndEveryStripedItemGoesOff) {
     struct Case {
         int movesLeft;
         size_t striped;
@@ -82,7 +120,7 @@ TEST_F(EndBonusTest, EachMoveLeftUpToFiveTurnsAnItemStripedAndEveryStripedItemGo
 }
 
 // A flower whose item is gone before it arrives still ends its part of the bonus.
-TEST_F(EndBonusTest, TheBonusEndsInAWinWhenAFlowersItemLeavesTheFieldBeforeItArrives) {
+TEST_F(StripedRewardsTest, TheBonusEndsInAWinWhenAFlowersItemLeavesTheFieldBeforeItArrives) {
     StartLevel();
     ItemsInView(6);
     const size_t most = RunBonus(2, [] {
@@ -94,7 +132,7 @@ TEST_F(EndBonusTest, TheBonusEndsInAWinWhenAFlowersItemLeavesTheFieldBeforeItArr
 }
 
 // Without flowers in the pool the bonus skips them and still wins.
-TEST_F(EndBonusTest, TheBonusEndsInAWinWhenThePoolHasNoFlower) {
+TEST_F(StripedRewardsTest, TheBonusEndsInAWinWhenThePoolHasNoFlower) {
     content_.Write("Settings/PoolSettings.json", R"({"type": "PoolerScriptable", "fields": {"itemsToPool": [
         {"objectToPool": "templates/Striped", "poolName": "Items", "amountToPool": 6}]}})");
     engine::Resources::ClearCache();
