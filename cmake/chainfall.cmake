@@ -54,8 +54,10 @@ function(chainfall_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT CHAINFALL_TEST_DEBUG_INFO)
     # Each test links most of the game, and its line tables, address lists and symbol names are
-    # two thirds of it: without them a full build tree fits a small disk. The sanitize tree
+    # two thirds of it: without them, and without debug info for the test sources that a
+    # stripped binary could not use, a full build tree fits a small disk. The sanitize tree
     # keeps them.
+    target_compile_options(${name} PRIVATE -g0)
     target_link_options(${name} PRIVATE -Wl,--strip-all)
   endif()
   if(NOT ARG_TIMEOUT)
