@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test bench sanitize fuzz headless clean
+.PHONY: deps run test bench sanitize soak fuzz headless clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,17 @@ bench: deps build/release/build.ninja
 sanitize: deps build/sanitize/build.ninja
 	cmake --build build/sanitize -j $(JOBS)
 	ctest --test-dir build/sanitize -j $(JOBS) --output-on-failure
+
+# Every level played to its end by the bot over SOAK_SEEDS seeds in the sanitize build; any
+# sanitizer report, crash, hang or run that does not end fails it (report in build/sanitize/soak).
+SOAK_SEEDS ?= 20
+SOAK_SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+soak: deps build/sanitize/build.ninja
+	cmake --build build/sanitize -j $(JOBS) --target chainfall balance generated_content
+	$(SOAK_SANITIZER_OPTIONS) ./build/sanitize/bin/balance --chainfall build/sanitize/bin/chainfall \
+	  --levels 1-12 --seeds $(SOAK_SEEDS) --fail-unfinished --keep-going --time-limit 900 \
+	  --out build/sanitize/soak $(ARGS)
 
 fuzz: deps build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS)
