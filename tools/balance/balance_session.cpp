@@ -64,6 +64,8 @@ BalanceSession::BalanceSession(BalanceOptions options, std::string chainfall, in
       table_(options_.levels) {
     for (int level : options_.levels)
         for (uint64_t seed : Seeds()) plan_.push_back({level, seed});
+    // More at once than there are runs would only be reported, never used.
+    jobs_ = std::clamp(jobs_, 1, std::max(1, static_cast<int>(plan_.size())));
 }
 
 std::vector<uint64_t> BalanceSession::Seeds() const {

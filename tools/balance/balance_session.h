@@ -35,6 +35,7 @@ public:
     std::vector<uint64_t> Seeds() const;
 
     const BalanceTable& table() const { return table_; }
+    int jobs() const { return jobs_; }
     bool wasInterrupted() const { return interrupted_; }
     double totalSeconds() const { return totalSeconds_; }
 

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
 
     BalanceSession session(*options, chainfall, jobs, stderr, ::isatty(STDERR_FILENO) != 0, TerminalWidth());
     std::fprintf(stderr, "balance: %zu levels x %d seeds, %s bot, %d runs at once on %d cores, with %s\n",
-                 options->levels.size(), options->seeds, options->policy.c_str(), jobs, cores, chainfall.c_str());
+                 options->levels.size(), options->seeds, options->policy.c_str(), session.jobs(), cores,
+                 chainfall.c_str());
     session.Run([] { return interruptSignal != 0; });
     if (session.wasInterrupted()) {
         std::fprintf(stderr, "balance: interrupted; the runs under way were stopped and no report was written\n");
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     const BalanceTable& table = session.table();
     const auto failures = table.Failures();
     std::fprintf(stderr, "balance: %zu runs in %.1f s (%s), %d at once\n", table.records().size(),
-                 session.totalSeconds(), FormatDuration(session.totalSeconds()).c_str(), jobs);
+                 session.totalSeconds(), FormatDuration(session.totalSeconds()).c_str(), session.jobs());
     if (!failures.empty()) {
         std::fprintf(stderr, "balance: %zu runs failed:\n", failures.size());
         for (const RunRecord* r : failures)
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const ReportContext context{command, chainfall, options->policy, session.Seeds(), jobs, cores,
-                                session.totalSeconds()};
+    const ReportContext context{command,    chainfall, options->policy,        session.Seeds(),
+                                session.jobs(), cores,     session.totalSeconds()};
     const auto written = WriteBalanceReport(options->outDir, table, context);
     if (!written.ok()) {
         std::fprintf(stderr, "balance: %s\n", written.error().ToString().c_str());
