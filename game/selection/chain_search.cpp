@@ -1,6 +1,7 @@
 #include "game/selection/chain_search.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -8,10 +9,10 @@
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
 #include "game/items/i_highlightable_component.h"
+#include "game/items/item.h"
 #include "game/items/item_physics_manger.h"
 #include "game/items/item_type.h"
 #include "game/playfield/game_layers.h"
-#include "game/selection/highlight_manager.h"
 #include "game/selection/line_manager.h"
 #include "game/selection/selection_manager.h"
 
@@ -22,17 +23,22 @@ constexpr size_t kMinChain = static_cast<size_t>(SelectionManager::kMinChain);
 
 engine::Vector2 PositionOf(const IColorableComponent& item) { return item.transform()->position(); }
 
+// On the field for good: active, not destroyed, and not already hit and on its way out (the
+// last items of a released chain still show for a moment after input is given back).
 bool OnTheField(const IColorableComponent& item) {
     if (!item.gameObject()->activeInHierarchy()) return false;
     const IDestroyableComponent* destroyable = item.destroyable();
     const IHighlightableComponent* look = item.highlightable();
-    return destroyable && !destroyable->destroyed && look && look->selectable;
+    if (!destroyable || destroyable->destroyed || !look || !look->selectable) return false;
+    const auto* model = item.GetComponent<Item>();
+    return !model || !model->destroying;
 }
 
 }  // namespace
 
 ChainSearch::ChainSearch(Items items) : items_(std::move(items)) {
     items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+    for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i], i);
 }
 
 bool ChainSearch::CanJoin(const IColorableComponent& item) {
@@ -46,8 +52,34 @@ bool ChainSearch::CanBegin(const IColorableComponent& item) {
 }
 
 size_t ChainSearch::IndexOf(const IColorableComponent* item) const {
-    const auto found = std::find(items_.begin(), items_.end(), item);
-    return found == items_.end() ? items_.size() : static_cast<size_t>(found - items_.begin());
+    const auto found = index_.find(item);
+    return found == index_.end() ? items_.size() : found->second;
+}
+
+const ChainSearch::Items& ChainSearch::NearOf(IColorableComponent* item) {
+    const auto known = near_.find(item);
+    if (known != near_.end()) return known->second;
+    return near_.emplace(item, item->GetNearMatches()).first->second;
+}
+
+// HighlightManager::GetNearMatches, with each item's neighbours asked of the physics once
+// per search however many groups and paths ask again.
+ChainSearch::Items ChainSearch::CandidateGroup(IColorableComponent* item) {
+    Items group{item};
+    std::unordered_set<const IColorableComponent*> found{item};
+    CollectGroup(item, group, found);
+    return group;
+}
+
+void ChainSearch::CollectGroup(IColorableComponent* current, Items& group,
+                               std::unordered_set<const IColorableComponent*>& found) {
+    // The map keeps its entries in place as it grows, so the list stays valid while deeper
+    // calls add others.
+    for (IColorableComponent* neighbour : NearOf(current)) {
+        if (!found.insert(neighbour).second) continue;
+        group.push_back(neighbour);
+        CollectGroup(neighbour, group, found);
+    }
 }
 
 const std::vector<ChainSearch::Items>& ChainSearch::Groups() {
@@ -58,7 +90,7 @@ const std::vector<ChainSearch::Items>& ChainSearch::Groups() {
         if (grouped[first]) continue;
         Items group;
         std::vector<char> members(items_.size(), 0);
-        for (IColorableComponent* member : HighlightManager::GetNearMatches(*items_[first])) {
+        for (IColorableComponent* member : CandidateGroup(items_[first])) {
             const size_t index = IndexOf(member);
             if (index == items_.size()) continue;
             group.push_back(member);
@@ -74,7 +106,7 @@ const std::vector<ChainSearch::Items>& ChainSearch::Groups() {
 ChainSearch::Items ChainSearch::FirstChainGroup() {
     for (IColorableComponent* item : items_) {
         Items group;
-        for (IColorableComponent* member : HighlightManager::GetNearMatches(*item))
+        for (IColorableComponent* member : CandidateGroup(item))
             if (IndexOf(member) < items_.size()) group.push_back(member);
         if (group.size() >= kMinChain) return group;
     }
@@ -88,7 +120,7 @@ void ChainSearch::FindNeighbours() {
     // The touching rule is asked from each side once: a multicolour item lists only other
     // multicolour items, though every coloured neighbour counts it as touching.
     for (size_t i = 0; i < items_.size(); ++i) {
-        for (IColorableComponent* near : items_[i]->GetNearMatches()) {
+        for (IColorableComponent* near : NearOf(items_[i])) {
             const size_t j = IndexOf(near);
             if (j == items_.size() || j == i) continue;
             neighbours_[i].push_back(j);

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace game {
@@ -52,17 +54,23 @@ public:
     // A press on `item` can begin a chain: on the field, selectable, coloured, no secret.
     static bool CanBegin(const IColorableComponent& item);
     // `item` can join a chain: on the field, on the item layer the finger's probe sees,
-    // selectable and not yet destroyed.
+    // selectable, and neither destroyed nor hit already and on its way out.
     static bool CanJoin(const IColorableComponent& item);
 
 private:
     size_t IndexOf(const IColorableComponent* item) const;
+    const Items& NearOf(IColorableComponent* item);
+    Items CandidateGroup(IColorableComponent* item);
+    void CollectGroup(IColorableComponent* current, Items& group, std::unordered_set<const IColorableComponent*>& found);
     void FindNeighbours();
     // `next` may be dragged right after `last` in a chain of `color` within group `group`.
     bool MayFollow(size_t last, size_t next, int color, size_t group) const;
     void SearchFrom(size_t start, size_t group, size_t budget, const std::function<void(Path)>& visit);
 
     Items items_;
+    std::unordered_map<const IColorableComponent*, size_t> index_;
+    // Each item's touching neighbours (IColorableComponent::GetNearMatches), listed or not.
+    std::unordered_map<const IColorableComponent*, Items> near_;
     std::vector<Items> groups_;
     bool groupsFound_ = false;
     // Per group, whether each item is a member (a multicolour item can be in several).

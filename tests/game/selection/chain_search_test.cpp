@@ -8,6 +8,7 @@
 
 #include "engine/physics/circle_collider_2d.h"
 #include "game/items/i_colorable_component.h"
+#include "game/selection/highlight_manager.h"
 #include "game/selection/line_manager.h"
 #include "tests/game/selection/selection_fixture.h"
 
@@ -41,6 +42,20 @@ protected:
             return std::find(near.begin(), near.end(), to) != near.end();
         };
         return touches(a, b) || touches(b, a);
+    }
+    // Six rows of six in three colours, in a pattern with runs, bends and dead ends, named
+    // "I<row>_<column>".
+    Names Pattern() {
+        Names names;
+        for (int row = 0; row < 6; ++row)
+            for (int column = 0; column < 6; ++column) {
+                const std::string name = "I" + std::to_string(row) + "_" + std::to_string(column);
+                const float x = static_cast<float>(column) + (row % 2 == 0 ? 0.0f : 0.5f);
+                MakeItem(name, {x - 3.0f, static_cast<float>(row) * 0.87f - 2.0f},
+                         (row * 7 + column * 3 + row * column) % 3);
+                names.push_back(name);
+            }
+        return names;
     }
     // A square grid of `side` x `side` items one unit apart, every one of `color`, named
     // "G<row>_<column>".
@@ -90,6 +105,38 @@ TEST_F(ChainSearchTest, ThreeItemsThatAllTouchEachOtherGiveEveryOrder) {
                                                            {"C", "A", "B"},
                                                            {"C", "B", "A"}}))
         << "starts and steps in list order";
+}
+
+TEST_F(ChainSearchTest, EachGroupIsWhatAPressOnItsFirstItemOffersLessWhatIsNotListed) {
+    Names listed;
+    const Names all = Pattern();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (i % 5 != 2) listed.push_back(all[i]);
+    const auto inList = [&](const game::ChainSearch::Items& group) {
+        Names names;
+        for (const std::string& name : NamesOf(group))
+            if (std::find(listed.begin(), listed.end(), name) != listed.end()) names.push_back(name);
+        return names;
+    };
+    game::ChainSearch search(Listed(listed));
+    Names firstMembers;
+    for (const auto& group : search.Groups()) {
+        ASSERT_FALSE(group.empty());
+        EXPECT_EQ(NamesOf(group), inList(game::HighlightManager::GetNearMatches(*group.front())));
+        firstMembers.push_back(group.front()->gameObject()->name());
+    }
+    EXPECT_TRUE(std::is_sorted(firstMembers.begin(), firstMembers.end(),
+                               [&](const std::string& a, const std::string& b) {
+                                   return std::find(listed.begin(), listed.end(), a) <
+                                          std::find(listed.begin(), listed.end(), b);
+                               }))
+        << "groups come in list order of their first members";
+    Names hint;
+    for (const std::string& name : listed) {
+        hint = inList(game::HighlightManager::GetNearMatches(*Colour(name)));
+        if (hint.size() >= 3) break;
+    }
+    EXPECT_EQ(NamesOf(search.FirstChainGroup()), hint);
 }
 
 TEST_F(ChainSearchTest, ItemsOutsideTheListDoNotCount) {
@@ -167,16 +214,7 @@ TEST_F(ChainSearchTest, TouchingItemsTooFarApartForOneFingerStepAreNoStep) {
 }
 
 TEST_F(ChainSearchTest, EveryPathIsADragTheSelectionTakesStepByStep) {
-    // A field of three colours in a pattern with runs, bends and dead ends.
-    Names names;
-    for (int row = 0; row < 6; ++row)
-        for (int column = 0; column < 6; ++column) {
-            const std::string name = "I" + std::to_string(row) + "_" + std::to_string(column);
-            const float x = static_cast<float>(column) + (row % 2 == 0 ? 0.0f : 0.5f);
-            MakeItem(name, {x - 3.0f, static_cast<float>(row) * 0.87f - 2.0f}, (row * 7 + column * 3 + row * column) % 3);
-            names.push_back(name);
-        }
-    game::ChainSearch search(Listed(names));
+    game::ChainSearch search(Listed(Pattern()));
     const auto paths = search.Paths();
     ASSERT_FALSE(paths.empty());
     for (const auto& path : paths) {
