@@ -86,9 +86,14 @@ bool TipsManager::FieldSettled() const {
     return true;
 }
 
+// The first chain a finger could drag among the visible items. A group that holds three only
+// with items no chain can take (a multicolour item is not selectable) is no chain: counting
+// it would leave a field without a move waiting for ever instead of regenerating it.
 std::vector<IColorableComponent*> TipsManager::FindHint() {
     if (!camera2DFollow) return {};
-    return ChainSearch(camera2DFollow->GetVisibleItems()).FirstChainGroup();
+    std::vector<ChainSearch::Items> paths = ChainSearch(camera2DFollow->GetVisibleItems()).Paths();
+    if (paths.empty()) return {};
+    return std::move(paths.front());
 }
 
 }  // namespace game

@@ -12,9 +12,9 @@ namespace game {
 class IColorableComponent;
 
 // The level's hints, on the level controller's object. After each move, once the field has
-// settled, it looks among the visible items for a chain: with none there, it asks the level
-// controller to regenerate the field, so a level never waits for a move nobody can make;
-// otherwise it pulses that chain's outlines after a while of no selection.
+// settled, it looks among the visible items for a chain a finger could drag: with none there,
+// it asks the level controller to regenerate the field, so a level never waits for a move
+// nobody can make; otherwise it pulses that chain's outlines after a while of no selection.
 class TipsManager : public engine::Behaviour {
 public:
     static constexpr float kFirstWaitSeconds = 2.0f;   // after a move, before the snapshot

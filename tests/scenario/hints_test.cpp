@@ -15,6 +15,7 @@
 #include "game/items/item.h"
 #include "game/selection/selection_manager.h"
 #include "game/selection/tips_manager.h"
+#include "game/specials/diamond.h"
 #include "tests/support/shipped_level_fixture.h"
 
 namespace {
@@ -48,17 +49,45 @@ protected:
         return done();
     }
 
-    // Stops the generators and takes every item off the field but two of different colours,
-    // so no chain is left.
-    static void LeaveNoChain() {
+    // Stops the generators and takes the diamond away, so that neither new items nor a won
+    // level come between the field a test leaves and the hints.
+    static void FreezeTheField() {
         for (game::GeneratorItems* generator : engine::FindObjectsOfType<game::GeneratorItems>())
             generator->gameObject()->SetActive(false);
+        for (game::Diamond* diamond : engine::FindObjectsOfType<game::Diamond>()) diamond->gameObject()->SetActive(false);
+    }
+
+    // Takes every item off the field but two of different colours, so no chain is left.
+    static void LeaveNoChain() {
+        FreezeTheField();
         std::set<int> kept;
         for (game::Item* item : engine::FindObjectsOfType<game::Item>()) {
             auto* colour = item->GetComponent<game::IColorableComponent>();
             if (colour && colour->color >= 0 && kept.size() < 2 && kept.insert(colour->color).second) continue;
             item->gameObject()->SetActive(false);
         }
+    }
+
+    // Leaves three items touching in a heap at the bottom of the
+    // bowl: two of one colour and a multicolour item, a group of three that no finger can
+    // drag, since the multicolour item cannot be selected.
+    static void LeaveAGroupWithAMulticolourItem() {
+        FreezeTheField();
+        std::vector<game::Item*> kept;
+        int keptColour = -1;
+        for (game::Item* item : engine::FindObjectsOfType<game::Item>()) {
+            auto* colour = item->GetComponent<game::IColorableComponent>();
+            if (colour && colour->color >= 0 && kept.size() < 3 && (kept.size() == 2 || keptColour < 0 || colour->color == keptColour)) {
+                if (keptColour < 0) keptColour = colour->color;
+                kept.push_back(item);
+                continue;
+            }
+            item->gameObject()->SetActive(false);
+        }
+        ASSERT_EQ(kept.size(), 3u);
+        const engine::Vector3 heap[] = {{-0.5f, -4.4f, 0}, {0.5f, -4.4f, 0}, {0.0f, -3.55f, 0}};
+        for (size_t i = 0; i < kept.size(); ++i) kept[i]->transform()->SetPosition(heap[i]);
+        kept[2]->ChangeType(game::kMulticolorTag);
     }
 
     // Steps `frames` frames; whether the state was `state` at any of them.
@@ -80,6 +109,22 @@ TEST_F(HintsTest, AFieldLeftWithNoChainInViewIsRegeneratedOnceItHasSettled) {
     ASSERT_TRUE(StepUntil([] { return State() == GameState::RegenLevel; }, Seconds(4)))
         << "searched again every 2 s until the field has settled";
     EXPECT_TRUE(StepUntil([] { return State() == GameState::Playing; }, Seconds(1.5f))) << "play goes on after 1 s";
+    Step(Seconds(0.5f));
+    engine::Transform* banner = engine::Runtime::Get().Find("LevelUI")->transform()->Find("Canvas/NoMoreMatches");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->gameObject()->activeInHierarchy())
+        << "the banner goes by itself, or it would cover the field and keep every drag off it";
+}
+
+TEST_F(HintsTest, AGroupOfThreeThatOnlyAMulticolourItemCompletesIsNoChainAndTheFieldIsRegenerated) {
+    LeaveAGroupWithAMulticolourItem();
+    Step(Seconds(1));
+    size_t multicolour = 0;
+    for (game::IColorableComponent* item : engine::FindObjectsOfType<game::IColorableComponent>())
+        multicolour += item->color == game::kNoColor ? 1 : 0;
+    ASSERT_EQ(multicolour, 1u);
+    Tips().CheckItems();
+    EXPECT_TRUE(SeenState(GameState::RegenLevel, Seconds(8)));
 }
 
 TEST_F(HintsTest, AChainInViewIsPulsedAfterTheWaitAndTheFieldIsKept) {

@@ -83,16 +83,16 @@ std::string BalanceMarkdown(const BalanceTable& table, const ReportContext& cont
                       context.cores, runs, context.totalSeconds, FormatDuration(context.totalSeconds));
     md += fmt::format(
         "Target band: a win rate from {:.0f}% to {:.0f}%. Moves left, stars and score are means over the won "
-        "runs; \"stars 1/2/3\" counts the won runs by stars. \"wall s\" is the mean time of one run, "
+        "runs; \"stars 0/1/2/3\" counts the won runs by stars. \"wall s\" is the mean time of one run, "
         "\"level s\" the time the level's runs took together with {} at once.\n\n",
         kBandLowest * 100, kBandHighest * 100, context.jobs);
-    md += "| level | runs | won | win rate | moves left | stars | stars 1/2/3 | score | wall s | level s "
+    md += "| level | runs | won | win rate | moves left | stars | stars 0/1/2/3 | score | wall s | level s "
           "| unfinished | failed | flag |\n";
     md += "|---:|---:|---:|---:|---:|---:|:---:|---:|---:|---:|---:|---:|---|\n";
     for (const LevelStats& s : stats) {
-        md += fmt::format("| {} | {} | {} | {} | {} | {} | {}/{}/{} | {} | {} | {:.1f} | {} | {} | {} |\n", s.level,
+        md += fmt::format("| {} | {} | {} | {} | {} | {} | {}/{}/{}/{} | {} | {} | {:.1f} | {} | {} | {} |\n", s.level,
                           s.runs, s.won, Percent(s.winRate), Fixed(s.meanMovesLeft, 1), Fixed(s.meanStars, 2),
-                          s.wonWithStars[1], s.wonWithStars[2], s.wonWithStars[3], Fixed(s.meanScore, 0),
+                          s.wonWithStars[0], s.wonWithStars[1], s.wonWithStars[2], s.wonWithStars[3], Fixed(s.meanScore, 0),
                           Fixed(s.meanWallSeconds, 2), s.levelSeconds, s.unfinished, s.failed,
                           BandFlagText(s.flag));
     }

@@ -86,9 +86,9 @@ protected:
 
 TEST_F(BalanceReportTest, MarkdownHasARowPerLevelWithItsRatesMeansAndBandFlag) {
     const std::string md = tools::balance::BalanceMarkdown(table_, context_);
-    EXPECT_EQ(Row(md, 1), "| 1 | 5 | 4 | 80% | 3.0 | 2.00 | 0/4/0 | 1500 | 2.50 | 7.3 | 0 | 0 |  |");
-    EXPECT_EQ(Row(md, 2), "| 2 | 5 | 5 | 100% | 6.0 | 3.00 | 0/0/5 | 4000 | 2.50 | 0.0 | 0 | 0 | above 95% |");
-    EXPECT_EQ(Row(md, 3), "| 3 | 0 | 0 | – | – | – | 0/0/0 | – | – | 0.0 | 0 | 1 | no runs |");
+    EXPECT_EQ(Row(md, 1), "| 1 | 5 | 4 | 80% | 3.0 | 2.00 | 0/0/4/0 | 1500 | 2.50 | 7.3 | 0 | 0 |  |");
+    EXPECT_EQ(Row(md, 2), "| 2 | 5 | 5 | 100% | 6.0 | 3.00 | 0/0/0/5 | 4000 | 2.50 | 0.0 | 0 | 0 | above 95% |");
+    EXPECT_EQ(Row(md, 3), "| 3 | 0 | 0 | – | – | – | 0/0/0/0 | – | – | 0.0 | 0 | 1 | no runs |");
     EXPECT_NE(md.find("`balance --levels 1-3 --seeds 5 --out 'my reports'`"), std::string::npos) << md;
     EXPECT_NE(md.find("chainfall 0.12.0"), std::string::npos);
     EXPECT_NE(md.find("seeds 1–5"), std::string::npos);
