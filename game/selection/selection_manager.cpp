@@ -141,6 +141,9 @@ bool SelectionManager::OverInterface(int fingerId) {
 // --- start ----------------------------------------------------------------------------------
 
 void SelectionManager::StartSelection(engine::Vector2 screen, LevelManager& level) {
+    // Input comes back while the last move's chain still falls, before the level is decided:
+    // a chain then would be a move the level does not have.
+    if (level.Limit < 1) return;
     const std::optional<engine::Vector2> w = ToWorld(screen);
     if (!w) return;
     highlightedList.clear();

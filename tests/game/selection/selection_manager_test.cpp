@@ -330,6 +330,25 @@ TEST_F(ChainTest, ASecondReleaseWhileAChainResolvesIsRefused) {
     game::LevelManager::OnNextMove.RemoveListener(token);
 }
 
+TEST_F(ChainTest, NoChainBeginsOnceTheLastMoveIsSpentEvenWhileItStillResolves) {
+    MakeItem("E2", {-3, 1}, kBlue);
+    MakeItem("E3", {-3, 2}, kBlue);
+    level_->Limit = 1;
+    SelectionEvents events;
+    PressAndDrag(Device::Mouse, Through({"A", "B", "C"}));
+    Release(Device::Mouse, At("C"));
+    ASSERT_EQ(level_->Limit, 0);
+    for (int frame = 0; frame < 120 && level_->chainInputBlocked; ++frame) Step();
+    ASSERT_FALSE(level_->chainInputBlocked) << "input is back before the level is decided";
+
+    PressAndDrag(Device::Mouse, Through({"E", "E2", "E3"}));
+    Release(Device::Mouse, At("E3"));
+    EXPECT_EQ(events.started, 1);
+    EXPECT_EQ(level_->moveID, 1);
+    EXPECT_EQ(level_->Limit, 0) << "no move beyond the budget";
+    EXPECT_TRUE(Item("E3")->gameObject()->activeSelf());
+}
+
 TEST_F(ChainTest, TheSelectionsOwnBlockerKeepsPressesOut) {
     ASSERT_TRUE(selection_->touchBlocker);
     selection_->touchBlocker->SetBlocked(true);
