@@ -17,10 +17,10 @@ class IColorableComponent;
 // nobody can make; otherwise it pulses that chain's outlines after a while of no selection.
 class TipsManager : public engine::Behaviour {
 public:
-    static constexpr float kFirstWaitSeconds = 2.0f;   // after a move, before the snapshot
-    static constexpr float kCycleWaitSeconds = 2.0f;   // before each look at the field
-    static constexpr float kPulseWaitSeconds = 5.0f;   // from finding a chain to pulsing it
-    static constexpr float kSettledSpeed = 0.1f;       // units per second
+    static constexpr float kFirstWaitSeconds = 2.0f;  // after a move, before the snapshot
+    static constexpr float kCycleWaitSeconds = 2.0f;  // before each look at the field
+    static constexpr float kPulseWaitSeconds = 5.0f;  // from finding a chain to pulsing it
+    static constexpr float kSettledSpeed = 0.1f;      // units per second
 
     // The main camera's follower; found at the first frame when the scene leaves it unset.
     engine::Ref<Camera2DFollow> camera2DFollow;

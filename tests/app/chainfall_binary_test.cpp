@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,14 @@ nlohmann::json Summary(const ProgramRun& run) {
     return summary.is_object() ? summary : nlohmann::json{};
 }
 
+// The moves a shipped level is given, as its file in the repository says (-1 when unreadable).
+int ShippedLevelMoves(int level) {
+    const char* source = std::getenv("CHAINFALL_SOURCE_DIR");
+    const fs::path file = fs::path(source ? source : "") / "content" / "Levels" / ("level" + std::to_string(level) + ".json");
+    const auto asset = nlohmann::json::parse(ReadFile(file), nullptr, false);
+    return asset.is_object() && asset.contains("fields") ? asset["fields"].value("Moves", -1) : -1;
+}
+
 // The summary without what differs between two runs of the same game on a busy machine.
 nlohmann::json WithoutWallTime(nlohmann::json summary) {
     summary.erase("wall_seconds");
@@ -249,7 +258,7 @@ TEST_F(ChainfallBinary, AHeadlessLevelEndsWithItsLevelAndPrintsWhatItCameTo) {
     EXPECT_EQ(summary.value("policy", ""), "script");
     EXPECT_EQ(summary.value("result", ""), "won");
     EXPECT_EQ(summary.value("moves_used", -1), 0);
-    EXPECT_EQ(summary.value("moves_left", -1), 20) << "counted when the level was won, before the end bonus";
+    EXPECT_EQ(summary.value("moves_left", -1), ShippedLevelMoves(1)) << "counted when the level was won, before the end bonus";
     EXPECT_GT(summary.value("score", 0), 0);
     EXPECT_GE(summary.value("stars", 0), 1);
     EXPECT_EQ(summary.value("diamonds_needed", 0), 1);

@@ -9,9 +9,9 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "game/core/level_manager.h"
+#include "game/items/generator_items.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_highlightable_component.h"
-#include "game/items/generator_items.h"
 #include "game/items/item.h"
 #include "game/selection/selection_manager.h"
 #include "game/selection/tips_manager.h"
@@ -31,8 +31,7 @@ protected:
         ShippedLevelTest::SetUp();
         engine::Random::InitState(11);
         ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("level1").ok());
-        ASSERT_TRUE(StepUntil([] { return State() == GameState::Playing && !Level().chainInputBlocked; },
-                              Seconds(15)));
+        ASSERT_TRUE(StepUntil([] { return State() == GameState::Playing && !Level().chainInputBlocked; }, Seconds(15)));
         // The opening drops the level's items; let them land.
         Step(Seconds(3));
     }
@@ -54,7 +53,8 @@ protected:
     static void FreezeTheField() {
         for (game::GeneratorItems* generator : engine::FindObjectsOfType<game::GeneratorItems>())
             generator->gameObject()->SetActive(false);
-        for (game::Diamond* diamond : engine::FindObjectsOfType<game::Diamond>()) diamond->gameObject()->SetActive(false);
+        for (game::Diamond* diamond : engine::FindObjectsOfType<game::Diamond>())
+            diamond->gameObject()->SetActive(false);
     }
 
     // Takes every item off the field but two of different colours, so no chain is left.
@@ -77,7 +77,8 @@ protected:
         int keptColour = -1;
         for (game::Item* item : engine::FindObjectsOfType<game::Item>()) {
             auto* colour = item->GetComponent<game::IColorableComponent>();
-            if (colour && colour->color >= 0 && kept.size() < 3 && (kept.size() == 2 || keptColour < 0 || colour->color == keptColour)) {
+            if (colour && colour->color >= 0 && kept.size() < 3 &&
+                (kept.size() == 2 || keptColour < 0 || colour->color == keptColour)) {
                 if (keptColour < 0) keptColour = colour->color;
                 kept.push_back(item);
                 continue;
@@ -105,7 +106,8 @@ TEST_F(HintsTest, AFieldLeftWithNoChainInViewIsRegeneratedOnceItHasSettled) {
     LeaveNoChain();
     Tips().CheckItems();
     const int searchAt = Seconds(game::TipsManager::kFirstWaitSeconds + game::TipsManager::kCycleWaitSeconds);
-    EXPECT_FALSE(SeenState(GameState::RegenLevel, searchAt - Seconds(0.5f))) << "not before the settled field is searched";
+    EXPECT_FALSE(SeenState(GameState::RegenLevel, searchAt - Seconds(0.5f)))
+        << "not before the settled field is searched";
     ASSERT_TRUE(StepUntil([] { return State() == GameState::RegenLevel; }, Seconds(4)))
         << "searched again every 2 s until the field has settled";
     EXPECT_TRUE(StepUntil([] { return State() == GameState::Playing; }, Seconds(1.5f))) << "play goes on after 1 s";

@@ -121,8 +121,7 @@ std::optional<BalanceOptions> ParseBalanceOptions(const std::vector<std::string>
             if (!TakeWholeNumber(args, i, 1, o.jobs, error)) return std::nullopt;
         } else if (a == "--time-limit") {
             if (!TakeValue(args, i, v, error)) return std::nullopt;
-            if (!ParseNumber(v, o.timeLimitSeconds) || !std::isfinite(o.timeLimitSeconds) ||
-                o.timeLimitSeconds <= 0) {
+            if (!ParseNumber(v, o.timeLimitSeconds) || !std::isfinite(o.timeLimitSeconds) || o.timeLimitSeconds <= 0) {
                 error = "--time-limit takes seconds > 0, not '" + v + "'";
                 return std::nullopt;
             }

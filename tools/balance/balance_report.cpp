@@ -19,9 +19,7 @@ std::string Fixed(const std::optional<double>& value, int decimals) {
     return value ? fmt::format("{:.{}f}", *value, decimals) : "–";
 }
 
-std::string Percent(const std::optional<double>& rate) {
-    return rate ? fmt::format("{:.0f}%", *rate * 100.0) : "–";
-}
+std::string Percent(const std::optional<double>& rate) { return rate ? fmt::format("{:.0f}%", *rate * 100.0) : "–"; }
 
 json Optional(const std::optional<double>& value) { return value ? json(*value) : json(nullptr); }
 
@@ -59,8 +57,9 @@ std::string CommandLineText(const std::vector<std::string>& command) {
     std::string text;
     for (const std::string& arg : command) {
         if (!text.empty()) text += ' ';
-        const bool plain = !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                                 "0123456789-_./=,:+") == std::string::npos;
+        const bool plain = !arg.empty() && arg.find_first_not_of(
+                                               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                               "0123456789-_./=,:+") == std::string::npos;
         if (plain) {
             text += arg;
             continue;
@@ -86,14 +85,15 @@ std::string BalanceMarkdown(const BalanceTable& table, const ReportContext& cont
         "runs; \"stars 0/1/2/3\" counts the won runs by stars. \"wall s\" is the mean time of one run, "
         "\"level s\" the time the level's runs took together with {} at once.\n\n",
         kBandLowest * 100, kBandHighest * 100, context.jobs);
-    md += "| level | runs | won | win rate | moves left | stars | stars 0/1/2/3 | score | wall s | level s "
-          "| unfinished | failed | flag |\n";
+    md +=
+        "| level | runs | won | win rate | moves left | stars | stars 0/1/2/3 | score | wall s | level s "
+        "| unfinished | failed | flag |\n";
     md += "|---:|---:|---:|---:|---:|---:|:---:|---:|---:|---:|---:|---:|---|\n";
     for (const LevelStats& s : stats) {
         md += fmt::format("| {} | {} | {} | {} | {} | {} | {}/{}/{}/{} | {} | {} | {:.1f} | {} | {} | {} |\n", s.level,
                           s.runs, s.won, Percent(s.winRate), Fixed(s.meanMovesLeft, 1), Fixed(s.meanStars, 2),
-                          s.wonWithStars[0], s.wonWithStars[1], s.wonWithStars[2], s.wonWithStars[3], Fixed(s.meanScore, 0),
-                          Fixed(s.meanWallSeconds, 2), s.levelSeconds, s.unfinished, s.failed,
+                          s.wonWithStars[0], s.wonWithStars[1], s.wonWithStars[2], s.wonWithStars[3],
+                          Fixed(s.meanScore, 0), Fixed(s.meanWallSeconds, 2), s.levelSeconds, s.unfinished, s.failed,
                           BandFlagText(s.flag));
     }
 
@@ -167,15 +167,16 @@ json BalanceJson(const BalanceTable& table, const ReportContext& context) {
             {"runs", std::move(runs)}};
 }
 
-engine::Status WriteBalanceReport(const std::string& folder, const BalanceTable& table,
-                                  const ReportContext& context) {
+engine::Status WriteBalanceReport(const std::string& folder, const BalanceTable& table, const ReportContext& context) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     if (made) return engine::Error{folder, "", "cannot make the report folder: " + made.message()};
     std::string error;
     const std::filesystem::path dir(folder);
     if (!WriteFile(dir / "balance.md", BalanceMarkdown(table, context), error) ||
-        !WriteFile(dir / "balance.json", BalanceJson(table, context).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error))
+        !WriteFile(dir / "balance.json",
+                   BalanceJson(table, context).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                   error))
         return engine::Error{folder, "", error};
     return engine::Ok{};
 }

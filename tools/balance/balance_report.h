@@ -25,8 +25,7 @@ std::string BalanceMarkdown(const BalanceTable& table, const ReportContext& cont
 // balance.json: the same figures, every run, and how they were made.
 nlohmann::json BalanceJson(const BalanceTable& table, const ReportContext& context);
 // Writes both into `folder`, making it if needed.
-engine::Status WriteBalanceReport(const std::string& folder, const BalanceTable& table,
-                                  const ReportContext& context);
+engine::Status WriteBalanceReport(const std::string& folder, const BalanceTable& table, const ReportContext& context);
 
 // The command as it would be typed, arguments quoted where a shell would need it.
 std::string CommandLineText(const std::vector<std::string>& command);

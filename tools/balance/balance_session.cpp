@@ -18,8 +18,7 @@ constexpr size_t kErrLinesKept = 12;
 // first report the exit status says it too, and this catches a report that did not stop.
 bool HasSanitizerReport(const std::string& err) {
     return err.find("ERROR: AddressSanitizer") != std::string::npos ||
-           err.find("ERROR: LeakSanitizer") != std::string::npos ||
-           err.find("runtime error:") != std::string::npos;
+           err.find("ERROR: LeakSanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
 }
 
 }  // namespace
@@ -43,9 +42,10 @@ RunRecord JudgeRun(int level, uint64_t seed, const std::string& policy, const Pr
     auto summary = ParseRunSummary(outcome.out, origin);
     if (!summary.ok()) return fail("gave no valid summary: " + summary.error().ToString());
     if (summary->level != level || summary->seed != seed || summary->policy != policy)
-        return fail(fmt::format("gave the summary of level {} seed {} policy \"{}\", not of the run asked for "
-                                "(policy \"{}\")",
-                                summary->level, summary->seed, summary->policy, policy));
+        return fail(
+            fmt::format("gave the summary of level {} seed {} policy \"{}\", not of the run asked for "
+                        "(policy \"{}\")",
+                        summary->level, summary->seed, summary->policy, policy));
     record.summary = std::move(summary).value();
     if (failUnfinished && record.summary->result == RunResult::Unfinished)
         return fail(fmt::format("did not end: still unfinished after {} frames ({:.0f} s of play)",
@@ -77,9 +77,9 @@ std::vector<uint64_t> BalanceSession::Seeds() const {
 std::vector<std::vector<std::string>> BalanceSession::Commands() const {
     std::vector<std::vector<std::string>> commands;
     for (const Planned& run : plan_) {
-        std::vector<std::string> argv = {chainfall_,           "--headless", "--level",      std::to_string(run.level),
-                                         "--seed",             std::to_string(run.seed),   "--bot",
-                                         "--bot-policy",       options_.policy};
+        std::vector<std::string> argv = {
+            chainfall_, "--headless",   "--level",      std::to_string(run.level), "--seed", std::to_string(run.seed),
+            "--bot",    "--bot-policy", options_.policy};
         if (options_.frames > 0) argv.insert(argv.end(), {"--frames", std::to_string(options_.frames)});
         commands.push_back(std::move(argv));
     }
@@ -117,8 +117,8 @@ void BalanceSession::Run(const std::function<bool()>& interrupted) {
 }
 
 void BalanceSession::Finished(const Planned& run, const ProcessOutcome& outcome, double now) {
-    RunRecord record = JudgeRun(run.level, run.seed, options_.policy, outcome, options_.timeLimitSeconds,
-                                options_.failUnfinished);
+    RunRecord record =
+        JudgeRun(run.level, run.seed, options_.policy, outcome, options_.timeLimitSeconds, options_.failUnfinished);
     const bool cancelled = outcome.end == ProcessOutcome::End::Cancelled;
     if (record.failed() && !cancelled) {
         ReportFailure(record, now);
@@ -134,10 +134,12 @@ void BalanceSession::Finished(const Planned& run, const ProcessOutcome& outcome,
         const double seconds = lastEnd_[run.level] - firstStart_[run.level];
         table_.SetLevelSeconds(run.level, seconds);
         const auto stats = table_.Stats();
-        const auto level = std::find_if(stats.begin(), stats.end(), [&](const LevelStats& s) { return s.level == run.level; });
-        progress_->Print(fmt::format("level {}: {} runs in {:.1f} s, {} at once (one run {:.2f} s on average)", run.level,
-                                     level->runs + level->failed, seconds, jobs_, level->meanWallSeconds.value_or(0.0)),
-                         now);
+        const auto level =
+            std::find_if(stats.begin(), stats.end(), [&](const LevelStats& s) { return s.level == run.level; });
+        progress_->Print(
+            fmt::format("level {}: {} runs in {:.1f} s, {} at once (one run {:.2f} s on average)", run.level,
+                        level->runs + level->failed, seconds, jobs_, level->meanWallSeconds.value_or(0.0)),
+            now);
     }
 }
 

@@ -22,10 +22,14 @@ BandFlag FlagForWinRate(std::optional<double> winRate) {
 
 std::string_view BandFlagText(BandFlag flag) {
     switch (flag) {
-        case BandFlag::InBand: return "";
-        case BandFlag::BelowBand: return "below 60%";
-        case BandFlag::AboveBand: return "above 95%";
-        case BandFlag::NoRuns: return "no runs";
+        case BandFlag::InBand:
+            return "";
+        case BandFlag::BelowBand:
+            return "below 60%";
+        case BandFlag::AboveBand:
+            return "above 95%";
+        case BandFlag::NoRuns:
+            return "no runs";
     }
     return "";
 }
@@ -65,8 +69,12 @@ LevelStats BalanceTable::StatsFor(int level) const {
                 score += static_cast<double>(r.summary->score);
                 ++s.wonWithStars[static_cast<size_t>(std::clamp(r.summary->stars, 0, 3))];
                 break;
-            case RunResult::Lost: ++s.lost; break;
-            case RunResult::Unfinished: ++s.unfinished; break;
+            case RunResult::Lost:
+                ++s.lost;
+                break;
+            case RunResult::Unfinished:
+                ++s.unfinished;
+                break;
         }
     }
     s.winRate = Mean(s.won, s.runs);

@@ -39,18 +39,18 @@ struct RunRecord {
 // often a level is won with how well.
 struct LevelStats {
     int level = 0;
-    int runs = 0;        // runs that gave a summary
+    int runs = 0;  // runs that gave a summary
     int won = 0;
     int lost = 0;
     int unfinished = 0;
-    int failed = 0;      // runs that gave no summary (crashed, killed, printed none or a bad one)
-    std::optional<double> winRate;         // won / runs
-    std::optional<double> meanMovesLeft;   // over won runs
-    std::optional<double> meanStars;       // over won runs
-    std::optional<double> meanScore;       // over won runs
-    std::array<int, 4> wonWithStars{};     // won runs by stars 0..3
-    std::optional<double> meanWallSeconds; // over runs with a summary, as measured by the tool
-    double levelSeconds = 0;               // from the first start to the last end of its runs
+    int failed = 0;                         // runs that gave no summary (crashed, killed, printed none or a bad one)
+    std::optional<double> winRate;          // won / runs
+    std::optional<double> meanMovesLeft;    // over won runs
+    std::optional<double> meanStars;        // over won runs
+    std::optional<double> meanScore;        // over won runs
+    std::array<int, 4> wonWithStars{};      // won runs by stars 0..3
+    std::optional<double> meanWallSeconds;  // over runs with a summary, as measured by the tool
+    double levelSeconds = 0;                // from the first start to the last end of its runs
     BandFlag flag = BandFlag::NoRuns;
 };
 

@@ -1,6 +1,7 @@
 #include "tools/balance/child_process.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fmt/format.h>
 
 extern char** environ;
 
@@ -42,9 +42,12 @@ std::string ProcessOutcome::Describe(double timeLimitSeconds) const {
         case End::Signalled:
             if (signal == 0) return "ended in a way waitpid could not tell";
             return fmt::format("was killed by signal {} ({})", signal, ::strsignal(signal));
-        case End::TimedOut: return fmt::format("did not end within {:g} s and was killed", timeLimitSeconds);
-        case End::Cancelled: return "was stopped when the balance run was interrupted";
-        case End::NotStarted: return "could not be started: " + startError;
+        case End::TimedOut:
+            return fmt::format("did not end within {:g} s and was killed", timeLimitSeconds);
+        case End::Cancelled:
+            return "was stopped when the balance run was interrupted";
+        case End::NotStarted:
+            return "could not be started: " + startError;
     }
     return "ended in an unknown way";
 }

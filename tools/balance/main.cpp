@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const int cores = UsableCores();
     const int jobs = options->jobs > 0 ? options->jobs : cores;
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const ReportContext context{command,    chainfall, options->policy,        session.Seeds(),
+    const ReportContext context{command,        chainfall, options->policy,       session.Seeds(),
                                 session.jobs(), cores,     session.totalSeconds()};
     const auto written = WriteBalanceReport(options->outDir, table, context);
     if (!written.ok()) {

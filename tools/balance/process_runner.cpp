@@ -66,8 +66,7 @@ void ProcessRunner::StartMore(const std::vector<std::vector<std::string>>& comma
 int ProcessRunner::PollTimeoutMs() const {
     const auto now = ChildProcess::Clock::now();
     double soonest = kMostWaitMs / 1000.0;
-    for (const Running& r : running_)
-        soonest = std::min(soonest, timeLimitSeconds_ - r.child->SecondsRunning(now));
+    for (const Running& r : running_) soonest = std::min(soonest, timeLimitSeconds_ - r.child->SecondsRunning(now));
     return std::clamp(static_cast<int>(std::ceil(soonest * 1000.0)), 0, kMostWaitMs);
 }
 

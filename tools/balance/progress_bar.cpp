@@ -74,8 +74,8 @@ std::string ProgressBar::Line(double now) const {
             underWay += fmt::format("  level {} {}/{}", level, done, runs);
     }
     std::string line = fmt::format("[{}{}] {}/{} runs, {}/{} levels, {}{}", std::string(filled, '#'),
-                                   std::string(kBarCells - filled, '.'), allDone_, allRuns_, levelsDone,
-                                   total_.size(), Remaining(now), underWay);
+                                   std::string(kBarCells - filled, '.'), allDone_, allRuns_, levelsDone, total_.size(),
+                                   Remaining(now), underWay);
     if (line.size() > width_) line = line.substr(0, width_ - 3) + "...";
     return line;
 }

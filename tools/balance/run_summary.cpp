@@ -35,8 +35,7 @@ public:
     void Unsigned(const char* key, uint64_t& out) {
         const json* value = Find(key);
         if (!value) return;
-        if (!value->is_number_unsigned())
-            return Fail(key, "expected a whole number >= 0, got " + Shown(*value));
+        if (!value->is_number_unsigned()) return Fail(key, "expected a whole number >= 0, got " + Shown(*value));
         out = value->get<uint64_t>();
     }
     void Seconds(const char* key, double& out) {
@@ -103,9 +102,12 @@ std::optional<RunResult> ParseRunResult(std::string_view name) {
 
 std::string_view RunResultName(RunResult result) {
     switch (result) {
-        case RunResult::Won: return "won";
-        case RunResult::Lost: return "lost";
-        case RunResult::Unfinished: return "unfinished";
+        case RunResult::Won:
+            return "won";
+        case RunResult::Lost:
+            return "lost";
+        case RunResult::Unfinished:
+            return "unfinished";
     }
     return "unfinished";
 }

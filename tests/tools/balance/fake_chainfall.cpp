@@ -19,8 +19,8 @@
 
 namespace {
 
-void PrintSummary(int level, unsigned long long seed, const char* policy, const char* result, int movesLeft,
-                  int stars, long long score) {
+void PrintSummary(int level, unsigned long long seed, const char* policy, const char* result, int movesLeft, int stars,
+                  long long score) {
     std::printf(
         "{\"level\":%d,\"seed\":%llu,\"policy\":\"%s\",\"result\":\"%s\",\"moves_used\":10,\"moves_left\":%d,"
         "\"score\":%lld,\"stars\":%d,\"diamonds_collected\":1,\"diamonds_needed\":1,\"frames\":600,"
@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
                          won ? 1 + static_cast<int>(seed % 3) : 0, static_cast<long long>(100 * seed));
             return 0;
         }
-        case 2: PrintSummary(level, seed, p, "won", 2, 3, 5000); return 0;
+        case 2:
+            PrintSummary(level, seed, p, "won", 2, 3, 5000);
+            return 0;
         case 3:
             std::fprintf(stderr, "loading level 3\nfirst move\nabout to fall over\n");
             std::fflush(stderr);
@@ -55,10 +57,18 @@ int main(int argc, char** argv) {
         case 4:
             std::fprintf(stderr, "waiting for ever\n");
             while (true) ::pause();
-        case 5: std::printf("this is not { json\n"); return 0;
-        case 6: std::fprintf(stderr, "cannot open the level\n"); return 3;
-        case 7: PrintSummary(level, seed + 100, p, "won", 1, 1, 10); return 0;
-        case 8: PrintSummary(level, seed, p, "unfinished", 0, 0, 0); return 0;
+        case 5:
+            std::printf("this is not { json\n");
+            return 0;
+        case 6:
+            std::fprintf(stderr, "cannot open the level\n");
+            return 3;
+        case 7:
+            PrintSummary(level, seed + 100, p, "won", 1, 1, 10);
+            return 0;
+        case 8:
+            PrintSummary(level, seed, p, "unfinished", 0, 0, 0);
+            return 0;
         case 9: {
             const std::string line(99, 'x');
             for (int i = 0; i < 2048; ++i) std::fprintf(stderr, "%s\n", line.c_str());
@@ -66,6 +76,8 @@ int main(int argc, char** argv) {
             PrintSummary(level, seed, p, "won", 3, 2, 700);
             return 0;
         }
-        default: std::fprintf(stderr, "fake chainfall has no level %d\n", level); return 1;
+        default:
+            std::fprintf(stderr, "fake chainfall has no level %d\n", level);
+            return 1;
     }
 }

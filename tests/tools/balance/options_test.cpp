@@ -23,10 +23,10 @@ TEST(BalanceOptions, DefaultsToTwelveLevelsFiftySeedsAndTheGreedyBot) {
 
 TEST(BalanceOptions, ReadsEveryOption) {
     std::string error;
-    const auto o = ParseBalanceOptions({"--levels", "2-4,9", "--seeds", "20", "--policy", "random", "--chainfall",
-                                        "/x/chainfall", "--jobs", "2", "--time-limit", "12.5", "--frames", "600",
-                                        "--out", "reports", "--keep-going", "--fail-unfinished"},
-                                       error);
+    const auto o = ParseBalanceOptions(
+        {"--levels", "2-4,9", "--seeds", "20", "--policy", "random", "--chainfall", "/x/chainfall", "--jobs", "2",
+         "--time-limit", "12.5", "--frames", "600", "--out", "reports", "--keep-going", "--fail-unfinished"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->levels, (std::vector<int>{2, 3, 4, 9}));
     EXPECT_EQ(o->seeds, 20);

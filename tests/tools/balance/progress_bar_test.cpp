@@ -1,11 +1,11 @@
+#include "tools/balance/progress_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "tools/balance/progress_bar.h"
 
 namespace {
 

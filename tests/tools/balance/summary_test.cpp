@@ -9,10 +9,9 @@ namespace {
 using tools::balance::ParseRunSummary;
 using tools::balance::RunResult;
 
-const std::string kGood =
-    R"({"level":3,"seed":7,"policy":"greedy","result":"won","moves_used":12,"moves_left":8,)"
-    R"("score":4200,"stars":2,"diamonds_collected":3,"diamonds_needed":3,"frames":2400,)"
-    R"("simulated_seconds":40.0,"wall_seconds":1.9,"version":"0.12.0"})";
+const std::string kGood = R"({"level":3,"seed":7,"policy":"greedy","result":"won","moves_used":12,"moves_left":8,)"
+                          R"("score":4200,"stars":2,"diamonds_collected":3,"diamonds_needed":3,"frames":2400,)"
+                          R"("simulated_seconds":40.0,"wall_seconds":1.9,"version":"0.12.0"})";
 
 // kGood with the text `from` replaced by `to`.
 std::string With(const std::string& from, const std::string& to) {

@@ -12,7 +12,7 @@ using tools::balance::RunResult;
 using tools::balance::RunSummary;
 
 RunRecord Summarised(int level, uint64_t seed, RunResult result, int movesLeft, int stars, int64_t score,
-              double wall = 1.0) {
+                     double wall = 1.0) {
     RunSummary s;
     s.level = level;
     s.seed = seed;
@@ -50,9 +50,9 @@ TEST(BandFlag, AcceptsWinRatesFromSixtyToNinetyFivePercentInclusive) {
         BandFlag expected;
     };
     const Case cases[] = {
-        {0.0, BandFlag::BelowBand},   {0.59, BandFlag::BelowBand}, {0.60, BandFlag::InBand},
-        {0.80, BandFlag::InBand},     {0.95, BandFlag::InBand},    {0.96, BandFlag::AboveBand},
-        {1.0, BandFlag::AboveBand},   {std::nullopt, BandFlag::NoRuns},
+        {0.0, BandFlag::BelowBand}, {0.59, BandFlag::BelowBand},      {0.60, BandFlag::InBand},
+        {0.80, BandFlag::InBand},   {0.95, BandFlag::InBand},         {0.96, BandFlag::AboveBand},
+        {1.0, BandFlag::AboveBand}, {std::nullopt, BandFlag::NoRuns},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate ? std::to_string(*c.rate) : "none");
