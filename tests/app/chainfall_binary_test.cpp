@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -236,7 +236,8 @@ nlohmann::json Summary(const ProgramRun& run) {
 // The moves a shipped level is given, as its file in the repository says (-1 when unreadable).
 int ShippedLevelMoves(int level) {
     const char* source = std::getenv("CHAINFALL_SOURCE_DIR");
-    const fs::path file = fs::path(source ? source : "") / "content" / "Levels" / ("level" + std::to_string(level) + ".json");
+    const fs::path file =
+        fs::path(source ? source : "") / "content" / "Levels" / ("level" + std::to_string(level) + ".json");
     const auto asset = nlohmann::json::parse(ReadFile(file), nullptr, false);
     return asset.is_object() && asset.contains("fields") ? asset["fields"].value("Moves", -1) : -1;
 }
@@ -258,7 +259,8 @@ TEST_F(ChainfallBinary, AHeadlessLevelEndsWithItsLevelAndPrintsWhatItCameTo) {
     EXPECT_EQ(summary.value("policy", ""), "script");
     EXPECT_EQ(summary.value("result", ""), "won");
     EXPECT_EQ(summary.value("moves_used", -1), 0);
-    EXPECT_EQ(summary.value("moves_left", -1), ShippedLevelMoves(1)) << "counted when the level was won, before the end bonus";
+    EXPECT_EQ(summary.value("moves_left", -1), ShippedLevelMoves(1))
+        << "counted when the level was won, before the end bonus";
     EXPECT_GT(summary.value("score", 0), 0);
     EXPECT_GE(summary.value("stars", 0), 1);
     EXPECT_EQ(summary.value("diamonds_needed", 0), 1);
