@@ -50,6 +50,10 @@ public:
     int chainsPlayed() const { return chainsPlayed_; }
     // Drags that the game did not count.
     int chainsRefused() const { return chainsRefused_; }
+    // The chain of the drag under way or, between drags, of the last one, in drag order, as
+    // the bot chose it (the game may take an item more or less where the finger's probe
+    // reaches further or a bridge is needed).
+    const std::vector<engine::Ref<IColorableComponent>>& lastChain() const { return chain_; }
     // Chain searches made, and their extension steps in all (ChainSearch::stepsTaken).
     size_t searches() const { return searches_; }
     size_t searchSteps() const { return searchSteps_; }
@@ -80,7 +84,8 @@ private:
     size_t searches_ = 0;
     size_t searchSteps_ = 0;
 
-    Chain chain_;            // the chain being dragged
+    Chain chain_;            // the chain being dragged, or the last one dragged
+    bool dragging_ = false;
     size_t nextStep_ = 0;    // 0 press, 1..n-1 moves, n release
     engine::Vector2 pressedAt_;
     bool awaitingOutcome_ = false;
