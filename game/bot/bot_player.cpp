@@ -71,7 +71,11 @@ void BotPlayer::LookForMove(double now, LevelManager& level) {
     Camera2DFollow* follow = camera ? camera->GetComponent<Camera2DFollow>() : nullptr;
     if (!follow) return;
     Chain chain = Choose(BotField::Look(*follow));
-    if (chain.empty() || !AtRest(chain)) {
+    if (chain.empty()) {
+        waitFrames_ = kNoChainRetryFrames;
+        return;
+    }
+    if (!AtRest(chain)) {
         waitFrames_ = kRetryFrames;
         return;
     }

@@ -38,8 +38,10 @@ class BotPlayer final : public engine::EventSource {
 public:
     // Items of the chosen chain must move slower than this (units per second) to be dragged.
     static constexpr float kDragSpeed = 0.3f;
-    // Frames between two looks at a field that offered no chain to drag yet.
+    // Frames before the next look at the field when the chosen chain was still moving, and
+    // when the field offered no chain at all (it changes only as items fall in).
     static constexpr int kRetryFrames = 6;
+    static constexpr int kNoChainRetryFrames = 20;
     // How far short of an item's centre the pointer stops: this many of the item's radii, and
     // at most this share of the selection's probe reach (SelectionManager::kProbeReach).
     static constexpr float kFingerLead = 0.7f;
