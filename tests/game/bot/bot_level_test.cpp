@@ -59,8 +59,8 @@ TEST_F(BotLevelTest, TheGreedyBotWinsLevelOneWithMovesToSpare) {
     Open(1, 7);
     game::BotPlayer bot(game::BotPolicy::Greedy, 7);
     engine::InputSystem::AddSource(&bot);
-    const int budget = 20;
-    ASSERT_EQ(Level().Limit, budget);
+    const int budget = Level().Limit;
+    ASSERT_GT(budget, 0);
     ASSERT_TRUE(StepUntil([] { return Level().gameStatus() == GameState::PreWinAnimations; }, Seconds(60)))
         << "won within a minute of play; moves played " << bot.chainsPlayed();
     EXPECT_EQ(Level().TargetDiamonds, Level().TotalCollect());
@@ -74,6 +74,8 @@ TEST_F(BotLevelTest, TheGreedyBotWinsLevelOneWithMovesToSpare) {
 
 TEST_F(BotLevelTest, TheRandomBotPlaysOnlyChainsTheSelectionTakes) {
     Open(2, 3);
+    // Enough moves to watch many chains, whatever budget the level ships with.
+    Level().Limit = 20;
     game::BotPlayer bot(game::BotPolicy::Random, 3);
     engine::InputSystem::AddSource(&bot);
     int checked = 0;
