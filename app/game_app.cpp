@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "app/all_types.h"
+#include "app/run_summary.h"
 #include "app/content_roots.h"
 #include "app/demo_scene.h"
 #include "app/gallery_scene.h"
@@ -31,7 +34,9 @@
 #include "engine/serial/resources.h"
 #include "engine/services/recording_services.h"
 #include "engine/storage/data_dir.h"
+#include "engine/storage/durable_file.h"
 #include "engine/storage/player_prefs.h"
+#include "engine/storage/settings_store.h"
 #include "engine/systems/standard_systems.h"
 #include "game/core/level_scene_loader.h"
 
@@ -62,10 +67,23 @@ GameApp::~GameApp() = default;
 std::string GameApp::StartSceneName() const {
     if (!options_.scene.empty()) return options_.scene;
     if (options_.level > 0) return "level" + std::to_string(options_.level);
+    if (script_ && !script_->recording().scene.empty()) return script_->recording().scene;
     return "map";
 }
 
+std::string GameApp::PolicyName() const {
+    if (options_.bot) return options_.botPolicy;
+    return script_ ? "script" : "none";
+}
+
 void GameApp::OpenDataFolder() {
+    // A headless run is a test, a benchmark or the bot: it must not touch the player's
+    // progress unless asked to keep its own somewhere.
+    if (options_.headless && options_.dataDir.empty()) {
+        engine::PlayerPrefs::Use(engine::SettingsStore::InMemory());
+        engine::Log::Info("headless without --data-dir: settings stay in memory and no file is written");
+        return;
+    }
     if (!options_.dataDir.empty()) engine::SetDataDirOverride(options_.dataDir);
     auto dir = engine::DataDir();
     if (!dir) {
@@ -82,10 +100,47 @@ void GameApp::OpenDataFolder() {
 }
 
 void GameApp::SeedRandom() {
-    // Headless runs and explicit seeds are reproducible; a player's game differs each time.
+    // Headless runs and explicit seeds are reproducible, and a recording brings its own; a
+    // player's game differs each time (and a recording of it keeps the seed it drew).
     uint64_t seed = options_.seed;
-    if (!options_.headless && !options_.seedGiven) seed = static_cast<uint64_t>(platform_->Now() * 1e9) ^ 0x5eedu;
+    const auto recorded = script_ ? script_->recording().seed : std::nullopt;
+    if (!options_.seedGiven && recorded) seed = *recorded;
+    else if (!options_.headless && !options_.seedGiven) seed = static_cast<uint64_t>(platform_->Now() * 1e9) ^ 0x5eedu;
+    seed_ = seed;
     engine::Random::InitState(static_cast<int>(static_cast<uint32_t>(seed ^ (seed >> 32))));
+}
+
+bool GameApp::LoadScript() {
+    if (options_.script.empty()) return true;
+    auto script = engine::ScriptedInput::Load(options_.script);
+    if (!script) {
+        engine::Log::Error("cannot play the input script: {}", script.error().ToString());
+        return false;
+    }
+    script_ = std::make_unique<engine::ScriptedInput>(std::move(script).value());
+    const engine::ScriptRecording& recording = script_->recording();
+    if (!recording.version.empty() && recording.version != CHAINFALL_VERSION)
+        engine::Log::Warning("{} was recorded by version {}, this is {}: the game may not go the same way",
+                             options_.script, recording.version, CHAINFALL_VERSION);
+    if (recording.hasFrameClock()) frameClock_ = std::make_unique<engine::RecordedFrameClock>(recording.frames);
+    return true;
+}
+
+bool GameApp::OpenRecorder() {
+    if (options_.record.empty()) return true;
+    engine::ScriptRecording header;
+    header.version = CHAINFALL_VERSION;
+    header.seed = seed_;
+    header.scene = StartSceneName();
+    header.screenWidth = platform_->width();
+    header.screenHeight = platform_->height();
+    auto recorder = engine::InputRecorder::Open(options_.record, header);
+    if (!recorder) {
+        engine::Log::Error("--record: {}", recorder.error().ToString());
+        return false;
+    }
+    recorder_ = std::move(recorder).value();
+    return true;
 }
 
 bool GameApp::LoadStartScene() {
@@ -122,17 +177,15 @@ bool GameApp::Start() {
     // Clips are prepared for the backend that exists when they load: start audio first.
     engine::AudioSystem::Start({.headless = options_.headless});
     engine::RegisterAudioResources();
-    if (!options_.script.empty()) {
-        auto script = engine::ScriptedInput::Load(options_.script);
-        if (!script) {
-            engine::Log::Error("cannot play the input script: {}", script.error().ToString());
-            return false;
-        }
-        script_ = std::make_unique<engine::ScriptedInput>(std::move(script).value());
-    }
+    if (!LoadScript()) return false;
 
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options_.headless;
+    // A replay draws on the screen its recording was played on: the camera frames by it.
+    if (script_ && options_.headless && script_->recording().screenWidth > 0) {
+        platformOptions.width = script_->recording().screenWidth;
+        platformOptions.height = script_->recording().screenHeight;
+    }
     std::string error;
     platform_ = engine::Platform::Create(platformOptions, error);
     if (!platform_) {
@@ -147,6 +200,7 @@ bool GameApp::Start() {
     }
     engine::RenderSystem::Get().SetBackend(std::move(backend));
     SeedRandom();
+    if (!OpenRecorder()) return false;
     if (options_.gallery) {
         BuildGalleryScene();
         return true;
@@ -170,28 +224,78 @@ void GameApp::Loop() {
     engine::PlatformEventSource windowEvents(*platform_);
     engine::InputSystem::AddSource(&windowEvents);
     if (script_) engine::InputSystem::AddSource(script_.get());
+    engine::InputSystem::SetRecorder(recorder_.get());
     auto& runtime = engine::Runtime::Get();
-    double last = platform_->Now();
-    int frame = 0;
-    while (!engine::Application::quitRequested()) {
-        if (options_.frames >= 0 && frame >= options_.frames) break;
-        float dt = options_.fixedDelta;
-        if (!options_.headless) {
-            double now = platform_->Now();
-            dt = static_cast<float>(now - last);
-            last = now;
+    auto& render = engine::RenderSystem::Get();
+    frameLimit_ = options_.frames;
+    if (frameLimit_ < 0 && options_.headless) {
+        // A replay lasts as long as the game it recorded; anything else has the cap.
+        frameLimit_ = kHeadlessFrameCap;
+        if (frameClock_) {
+            const int64_t recorded = script_->recording().frameCount();
+            frameLimit_ = static_cast<int>(std::min<int64_t>(recorded, std::numeric_limits<int>::max()));
+            engine::Log::Info("replaying {} recorded frames ({:.1f} s of play)", frameLimit_,
+                              script_->recording().duration());
         }
-        platform_->Clear();
+    }
+    double lastNow = platform_->Now();
+    startedAt_ = lastNow;
+    bool closing = false;  // the run is over: one more frame, drawn, and it ends
+    while (!engine::Application::quitRequested()) {
+        if (frameLimit_ >= 0 && framesRun_ >= frameLimit_) break;
+        const bool lastFrame = closing || framesRun_ + 1 == frameLimit_;
+        const bool draw = !options_.headless || lastFrame;
+        render.SetDrawing(draw);
+        const float dt = NextFrameDelta(lastNow);
+        if (draw) platform_->Clear();
         runtime.Frame(dt);
-        ++frame;
+        ++framesRun_;
+        outcome_.Observe();
         // The last frame is complete here (end-of-frame routines have run) and not yet shown.
         // A game that quits before the frame budget is spent still leaves its last picture.
-        const bool lastFrame = frame == options_.frames || engine::Application::quitRequested();
-        if (lastFrame && !options_.screenshot.empty()) SaveScreenshot();
-        platform_->Present();
+        if ((lastFrame || engine::Application::quitRequested()) && !options_.screenshot.empty()) SaveScreenshot();
+        if (draw) platform_->Present();
+        if (lastFrame) break;
+        closing = options_.headless && RunIsOver();
     }
+    render.SetDrawing(true);
+    engine::InputSystem::SetRecorder(nullptr);
     if (script_) engine::InputSystem::RemoveSource(script_.get());
     engine::InputSystem::RemoveSource(&windowEvents);
+}
+
+float GameApp::NextFrameDelta(double& lastNow) {
+    const double now = platform_->Now();
+    const float real = static_cast<float>(now - lastNow);
+    lastNow = now;
+    if (frameClock_)
+        if (auto recorded = frameClock_->Next()) return *recorded;
+    return options_.headless ? options_.fixedDelta : real;
+}
+
+bool GameApp::RunIsOver() const {
+    // A recording's frame clock says how long its game lasted; the frame limit follows it.
+    if (frameClock_) return false;
+    return outcome_.ended() && (!script_ || script_->finished());
+}
+
+void GameApp::ReportSummary() {
+    RunSummary summary;
+    summary.outcome = outcome_.outcome();
+    if (summary.outcome.level == 0 && options_.level > 0) summary.outcome.level = options_.level;
+    summary.seed = seed_;
+    summary.policy = PolicyName();
+    summary.frames = framesRun_;
+    summary.simulatedSeconds = engine::Time::state().unscaledTime;
+    summary.wallSeconds = platform_ ? platform_->Now() - startedAt_ : 0.0;
+    summary.version = CHAINFALL_VERSION;
+    const std::string json = SummaryJson(summary);
+    if (options_.headless) std::printf("%s\n", json.c_str());
+    if (options_.summary.empty()) return;
+    if (engine::Status written = engine::WriteFileDurably(options_.summary, json + "\n"); !written) {
+        engine::Log::Error("--summary: {}", written.error().ToString());
+        exitCode_ = 1;
+    }
 }
 
 void GameApp::SaveScreenshot() {
@@ -205,6 +309,14 @@ void GameApp::SaveScreenshot() {
 
 void GameApp::Shutdown() {
     if (options_.headless) LogRequestedSounds();
+    if (recorder_) {
+        if (engine::Status closed = recorder_->Close(); !closed) {
+            engine::Log::Error("--record: {}", closed.error().ToString());
+            exitCode_ = 1;
+        }
+        recorder_.reset();
+    }
+    ReportSummary();
     engine::Runtime::Get().SendApplicationQuit();
     engine::Runtime::Get().Reset();
     engine::AudioSystem::Shutdown();

@@ -38,15 +38,24 @@ std::string UsageText() {
            "  --level N            start straight in level N\n"
            "  --scene NAME         start in the named scene (\"map\", \"level3\", ...; \"demo\" shows\n"
            "                       what the renderer draws)\n"
-           "  --headless           no window: render to a surface, fixed clock, full speed\n"
-           "  --frames N           quit after N frames\n"
-           "  --screenshot FILE    save the last frame as PNG (needs --frames)\n"
+           "  --headless           no window, fixed clock, full speed; draws only the last frame and\n"
+           "                       ends when the level has ended (and the script is done), printing\n"
+           "                       a JSON summary of the run on standard output\n"
+           "  --frames N           quit after N frames (headless runs stop at 36000 without it)\n"
+           "  --screenshot FILE    save the last frame as PNG (a window needs --frames)\n"
            "  --seed S             seed of the game's random numbers (default 1)\n"
            "  --fixed-delta SEC    frame length of headless runs (default 1/60)\n"
-           "  --script FILE        play scripted input from FILE\n"
+           "  --script FILE        play scripted input from FILE (a recording also sets the seed,\n"
+           "                       the scene, the screen and every frame's length)\n"
+           "  --record FILE        write the game's input to FILE, to play again with --script\n"
+           "  --bot                the playtesting bot plays the level\n"
+           "  --bot-policy NAME    how the bot chooses chains: greedy (default) or random;\n"
+           "                       implies --bot\n"
+           "  --summary FILE       also write the run's JSON summary to FILE\n"
            "  --gallery            show every sprite and play sounds on click\n"
            "  --debug-keys         enable the developer keys (space, w, l, r)\n"
-           "  --data-dir DIR       keep settings and logs in DIR\n"
+           "  --data-dir DIR       keep settings and logs in DIR (a headless run without it keeps\n"
+           "                       nothing)\n"
            "  --content-dir DIR    read content from DIR\n";
 }
 
@@ -62,8 +71,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--gallery") {
             o.gallery = true;
         } else if (a == "--bot") {
-            // Not in the usage: this build has no bot. Taken here so that main can refuse it
-            // with that reason instead of calling it an unknown option.
+            o.bot = true;
+        } else if (a == "--bot-policy") {
+            if (!TakeValue(args, i, o.botPolicy, error)) return std::nullopt;
             o.bot = true;
         } else if (a == "--debug-keys") {
             o.debugKeys = true;
@@ -97,6 +107,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!TakeValue(args, i, o.screenshot, error)) return std::nullopt;
         } else if (a == "--script") {
             if (!TakeValue(args, i, o.script, error)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!TakeValue(args, i, o.record, error)) return std::nullopt;
+        } else if (a == "--summary") {
+            if (!TakeValue(args, i, o.summary, error)) return std::nullopt;
         } else if (a == "--scene") {
             if (!TakeValue(args, i, o.scene, error)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -108,8 +122,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (!o.screenshot.empty() && o.frames < 1) {
-        error = "--screenshot saves the last frame, so it needs --frames N with N >= 1";
+    if (!o.screenshot.empty() && !o.headless && o.frames < 1) {
+        error = "--screenshot saves the last frame, so a window needs --frames N with N >= 1";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.frames == 0) {
+        error = "--screenshot saves the last frame, and --frames 0 runs none";
+        return std::nullopt;
+    }
+    if (o.bot && !o.script.empty()) {
+        error = "--bot and --script both play the game: choose one";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && o.record == o.script) {
+        error = "--record would overwrite the --script it plays";
         return std::nullopt;
     }
     return o;

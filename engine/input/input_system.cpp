@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/input/event_source.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 
 namespace engine {
 namespace {
@@ -51,6 +52,8 @@ void InputSystem::Push(const std::vector<PlatformEvent>& events) {
     queued.insert(queued.end(), events.begin(), events.end());
 }
 
+void InputSystem::SetRecorder(InputRecorder* recorder) { Get().recorder_ = recorder; }
+
 int InputSystem::systemOrder() const { return system_order::kInput; }
 
 void InputSystem::OnFrameBegin() {
@@ -60,6 +63,7 @@ void InputSystem::OnFrameBegin() {
     for (EventSource* source : sources_) source->Poll(frameStart, frameEvents_);
     frameEvents_.insert(frameEvents_.end(), queued_.begin(), queued_.end());
     queued_.clear();
+    if (recorder_) recorder_->RecordFrame(frameStart, clock.unscaledDeltaTime, frameEvents_);
     ForwardWindowEvents(frameEvents_);
     Input::ProcessEvents(frameEvents_);
 }
@@ -68,6 +72,7 @@ void InputSystem::OnReset() {
     sources_.clear();
     queued_.clear();
     frameEvents_.clear();
+    recorder_ = nullptr;
     Input::Reset();
 }
 

@@ -7,6 +7,7 @@
 namespace engine {
 
 class EventSource;
+class InputRecorder;
 
 // Step 1 of the frame: gathers the frame's platform events, tells the game about the window,
 // and fixes Input for the frame. Events come from the sources in the order they were added
@@ -27,10 +28,13 @@ public:
     // Events read at step 1 of the next frame, after the sources' events, in the order pushed.
     static void Push(PlatformEvent event);
     static void Push(const std::vector<PlatformEvent>& events);
+    // Hands every frame's events, whatever their source, to `recorder` (nullptr: none). The
+    // recorder is not owned and must outlive its use or be taken away first.
+    static void SetRecorder(InputRecorder* recorder);
 
     int systemOrder() const override;
     void OnFrameBegin() override;
-    // Forgets the sources, the queue and the input state: the clock they refer to restarted.
+    // Forgets the sources, the recorder, the queue and the input state: the clock they refer to restarted.
     void OnReset() override;
 
 private:
@@ -40,6 +44,7 @@ private:
     std::vector<EventSource*> sources_;
     std::vector<PlatformEvent> queued_;
     std::vector<PlatformEvent> frameEvents_;
+    InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace engine

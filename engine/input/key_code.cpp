@@ -56,3 +56,17 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::optional<std::string> KeyCodeName(KeyCode key) {
+    const auto code = static_cast<int32_t>(key);
+    if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
+    const auto f1 = static_cast<int32_t>(KeyCode::F1);
+    if (code >= f1 && code < f1 + 12) return "f" + std::to_string(code - f1 + 1);
+    for (const auto& k : kNamedKeys)
+        if (k.key == key) return std::string(k.name);
+    return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -62,5 +63,8 @@ enum class KeyCode : int32_t {
 // "rightctrl", "shift", "alt", "return" or "enter", "backspace", "tab", "up", "f5"...
 // Case does not matter. Unknown names give nothing.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
+// The name KeyCodeFromName reads back as `key` (its first name where it has several); nothing
+// for a key scripts cannot name.
+std::optional<std::string> KeyCodeName(KeyCode key);
 
 }  // namespace engine

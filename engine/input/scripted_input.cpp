@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/log.h"
 
@@ -22,10 +23,53 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
-bool ParseNumber(std::string_view text, double& out) {
+// Points are read as float directly: a recorded position written in its shortest form must
+// come back as the very same float, which a detour through double does not promise.
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
     if (!text.empty() && text[0] == '+') text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
+constexpr int kMaxScreenSide = 16384;
+
+// Reads one of a recording's lines into `recording`. Returns whether `t` is such a line;
+// `reason` is set when it is one but malformed or out of place.
+bool ParseRecordingLine(const std::vector<std::string_view>& t, bool beforeSteps, ScriptRecording& recording,
+                        std::string& reason) {
+    const std::string_view word = t[0];
+    if (word != "version" && word != "seed" && word != "scene" && word != "screen" && word != "frames") return false;
+    if (word != "frames" && !beforeSteps) {
+        reason = fmt::format("\"{}\" must come before the first step", word);
+        return true;
+    }
+    if (word == "version" || word == "scene") {
+        if (t.size() != 2) reason = fmt::format("\"{}\" takes one word", word);
+        else (word == "version" ? recording.version : recording.scene) = std::string(t[1]);
+    } else if (word == "seed") {
+        uint64_t seed = 0;
+        if (t.size() != 2 || !ParseNumber(t[1], seed)) reason = "\"seed\" takes a whole number >= 0";
+        else recording.seed = seed;
+    } else if (word == "screen") {
+        int w = 0, h = 0;
+        if (t.size() != 3 || !ParseNumber(t[1], w) || !ParseNumber(t[2], h) || w < 1 || h < 1 || w > kMaxScreenSide ||
+            h > kMaxScreenSide)
+            reason = fmt::format("\"screen\" takes a width and a height in pixels, 1 to {}", kMaxScreenSide);
+        else {
+            recording.screenWidth = w;
+            recording.screenHeight = h;
+        }
+    } else {
+        FrameRun run;
+        if (t.size() != 3 || !ParseNumber(t[1], run.count) || run.count < 1 || !ParseNumber(t[2], run.delta) ||
+            run.delta <= 0 || run.delta > 1)
+            reason = "\"frames\" takes a count >= 1 and a frame length in seconds, above 0 and at most 1";
+        else recording.frames.push_back(run);
+    }
+    return true;
 }
 
 }  // namespace
@@ -128,6 +172,11 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
         if (t.empty()) continue;
         auto fail = [&](std::string reason) { return Error{file, fmt::format("line {}", lineNumber), std::move(reason)}; };
 
+        std::string recordingProblem;
+        if (ParseRecordingLine(t, script.steps_.empty(), script.recording_, recordingProblem)) {
+            if (!recordingProblem.empty()) return fail(recordingProblem);
+            continue;
+        }
         if (t[0] == "pointer") {
             if (!script.steps_.empty()) return fail("\"pointer\" must come before the first step");
             if (t.size() != 2 || (t[1] != "mouse" && t[1] != "touch")) return fail("expected \"pointer mouse\" or \"pointer touch\"");
@@ -144,9 +193,9 @@ Result<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::str
 
         // Optional "X Y" then keywords "world", "screen", "over D" in any order.
         auto readPoint = [&](bool required) -> std::string {
-            double x = 0, y = 0;
+            float x = 0, y = 0;
             if (next + 1 < t.size() && ParseNumber(t[next], x) && ParseNumber(t[next + 1], y)) {
-                step.point = {static_cast<float>(x), static_cast<float>(y)};
+                step.point = {x, y};
                 step.hasPoint = true;
                 next += 2;
             } else if (required) {

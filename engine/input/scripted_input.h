@@ -9,6 +9,7 @@
 #include "engine/core/vector2.h"
 #include "engine/input/event_source.h"
 #include "engine/input/key_code.h"
+#include "engine/input/script_recording.h"
 #include "engine/platform/platform_event.h"
 
 namespace engine {
@@ -33,6 +34,15 @@ namespace engine {
 //   1.20 key escape                  a key pressed and released in one frame
 //   1.30 keydown ctrl                held until "keyup ctrl"
 //   2.00 focus lost                  the window loses focus ("focus gained" to come back)
+//
+// A recording (see InputRecorder) adds what is needed to run its game again exactly; the
+// first four lines come before any step, "frames" lines anywhere:
+//
+//   version 0.12.0                   the program that recorded it
+//   seed 17                          the game's random seed
+//   scene level3                     the scene it started in
+//   screen 720 1280                  the drawable size in pixels
+//   frames 240 0.0166666675          the next 240 frames each lasted this many seconds
 //
 // Times never decrease, and no step starts before a drag in progress has arrived. A press
 // while pressed or a release while up is refused: it is always a mistake in the script
@@ -72,6 +82,8 @@ public:
     void Poll(double now, std::vector<PlatformEvent>& out) override;
 
     Pointer pointer() const { return pointer_; }
+    // What the script says about the game it was recorded from (empty when hand-written).
+    const ScriptRecording& recording() const { return recording_; }
     bool finished() const { return next_ >= steps_.size(); }
     size_t stepCount() const { return steps_.size(); }
     // When the last step has been sent (a drag counts until it arrives).
@@ -103,6 +115,7 @@ private:
 
     std::vector<Step> steps_;
     Pointer pointer_ = Pointer::Mouse;
+    ScriptRecording recording_;
     std::function<Vector2(Vector2)> worldToScreen_;
 
     // Checking state while building.

@@ -199,7 +199,7 @@ void RenderSystem::OnRender() {
         SortCameras();
         Snapshot();
     }
-    if (!backend_) return;
+    if (!backend_ || !drawing_) return;
     CollectMasks();
     for (Camera* cam : sortedCameras_) DrawCamera(*cam);
     backend_->SetTarget(nullptr);

@@ -36,6 +36,10 @@ public:
     // Without a backend visibility still runs (game logic depends on it) but nothing is drawn.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend* backend() const { return backend_.get(); }
+    // Whether frames are drawn. Off, frames still run visibility (game logic depends on it)
+    // and explicit camera renders still draw: a headless run draws only the frames it keeps.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
     // The screen in pixels: the backend's, else the platform's, else 720 x 1280.
     void GetScreenSize(int& width, int& height) const;
 
@@ -133,6 +137,7 @@ private:
     DrawList drawList_;
     std::vector<int> remap_;
     FrameStats stats_;
+    bool drawing_ = true;
     uint64_t registryVersion_ = 0;
     bool warnedMaskCount_ = false;
 };

@@ -194,6 +194,12 @@ std::string UtcStamp() {
 
 SettingsStore::SettingsStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+    auto store = std::make_unique<SettingsStore>(std::filesystem::path{});
+    store->memoryOnly_ = true;
+    return store;
+}
+
 std::filesystem::path SettingsStore::filePath() const { return folder_ / "settings.json"; }
 std::filesystem::path SettingsStore::backupPath() const { return folder_ / "settings.json.bak"; }
 
@@ -477,6 +483,10 @@ Status SettingsStore::WriteFile() {
 
 Status SettingsStore::Save() {
     if (!dirty_) return Ok{};
+    if (memoryOnly_) {
+        dirty_ = false;
+        return Ok{};
+    }
     Status result = Ok{};
     if (folder_.empty()) {
         result = Error{"", "", "there is no data folder; settings are kept in memory only"};

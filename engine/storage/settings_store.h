@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,6 +34,10 @@ public:
 
     // An empty folder makes a store that lives in memory only; saving it reports an error.
     explicit SettingsStore(std::filesystem::path folder);
+    // A store that is meant to live in memory only (a headless run that keeps nothing): saving
+    // it succeeds and writes nothing. A store with an empty folder instead reports every save
+    // as failed, since there it is the folder that went missing.
+    static std::unique_ptr<SettingsStore> InMemory();
 
     // Replaces the values with what the folder holds. Never fails: what cannot be read is
     // logged, moved aside and replaced by the backup or by nothing.
@@ -86,6 +91,7 @@ private:
     // text, written back as they came so a newer build's data survives a run of an older one.
     std::map<std::string, std::string, std::less<>> foreign_;
     bool dirty_ = false;
+    bool memoryOnly_ = false;
     // settings.json on disk is known to be good (we read it or wrote it), so it may become the
     // backup. A file we could not read must never replace a good backup.
     bool primaryGood_ = false;

@@ -225,4 +225,82 @@ TEST_F(ChainfallBinary, AScriptedWinKeyScoresTheLevelOnlyWithDebugKeysAndWhenThe
     }
 }
 
+// The one JSON line a headless run prints, as an object (null when the output is not one).
+nlohmann::json Summary(const ProgramRun& run) {
+    const auto summary = nlohmann::json::parse(run.out, nullptr, false);
+    EXPECT_TRUE(summary.is_object()) << "stdout holds one JSON object: " << run.out;
+    return summary.is_object() ? summary : nlohmann::json{};
+}
+
+// The summary without what differs between two runs of the same game on a busy machine.
+nlohmann::json WithoutWallTime(nlohmann::json summary) {
+    summary.erase("wall_seconds");
+    return summary;
+}
+
+TEST_F(ChainfallBinary, AHeadlessLevelEndsWithItsLevelAndPrintsWhatItCameTo) {
+    std::ofstream(folder_ / "win.txt") << "3.0 key w\n";
+    const ProgramRun run = RunHeadless(
+        {"--level", "1", "--seed", "5", "--debug-keys", "--script", File("win.txt"), "--summary", File("run.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json summary = Summary(run);
+    EXPECT_EQ(summary.value("level", 0), 1);
+    EXPECT_EQ(summary.value("seed", 0), 5);
+    EXPECT_EQ(summary.value("policy", ""), "script");
+    EXPECT_EQ(summary.value("result", ""), "won");
+    EXPECT_EQ(summary.value("moves_used", -1), 0);
+    EXPECT_EQ(summary.value("moves_left", -1), 20) << "counted when the level was won, before the end bonus";
+    EXPECT_GT(summary.value("score", 0), 0);
+    EXPECT_GE(summary.value("stars", 0), 1);
+    EXPECT_EQ(summary.value("diamonds_needed", 0), 1);
+    // The win at 3 s, its bonus, then one frame more: far from the frame cap.
+    const int frames = summary.value("frames", 0);
+    EXPECT_GT(frames, 180);
+    EXPECT_LT(frames, 3000);
+    EXPECT_NEAR(summary.value("simulated_seconds", 0.0), frames / 60.0, 0.01);
+    EXPECT_TRUE(summary.contains("wall_seconds"));
+    EXPECT_EQ(summary.value("version", ""), CHAINFALL_VERSION);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(folder_ / "run.json"), nullptr, false), summary)
+        << "--summary keeps the same object";
+}
+
+TEST_F(ChainfallBinary, AHeadlessRunWithoutADataFolderLeavesThePlayersFilesAlone) {
+    std::ofstream(folder_ / "win.txt") << "3.0 key w\n";
+    const ProgramRun run = Run({"--headless", "--level", "1", "--debug-keys", "--script", File("win.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Summary(run).value("result", ""), "won");
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(folder_ / "home")) << "no settings, log or analytics in the player's folders";
+}
+
+// A game recorded on uneven frames of 0.02 s replays from the recording alone: its seed, level
+// and frame lengths come with it, and it comes to the same summary.
+TEST_F(ChainfallBinary, ARecordedGamePlaysAgainFromItsRecordingToTheSameEnd) {
+    std::ofstream(folder_ / "play.txt") << "2.0 press 300 500\n2.1 drag 420 520 over 0.4\n2.6 release\n"
+                                        << "3.0 press 200 420\n3.1 drag 520 430 over 0.6\n3.8 release\n"
+                                        << "5.0 key w\n";
+    const ProgramRun original = RunHeadless({"--level", "2", "--seed", "77", "--fixed-delta", "0.02", "--debug-keys",
+                                             "--script", File("play.txt"), "--record", File("game.input")});
+    ASSERT_EQ(original.exitCode, 0) << original.err;
+    const std::string recording = ReadFile(folder_ / "game.input");
+    EXPECT_NE(recording.find("seed 77\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("scene level2\n"), std::string::npos) << recording;
+
+    const ProgramRun replay = RunHeadless({"--debug-keys", "--script", File("game.input")}, "replay");
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    nlohmann::json expected = WithoutWallTime(Summary(original));
+    expected["policy"] = "script";
+    EXPECT_EQ(WithoutWallTime(Summary(replay)), expected);
+    EXPECT_EQ(Summary(replay).value("result", ""), "won");
+}
+
+TEST_F(ChainfallBinary, ABrokenRecordingIsRefusedWithItsFileAndLine) {
+    std::ofstream(folder_ / "broken.input") << "version 0.12.0\nframes 10 0.016\nframes 0 0.016\n";
+    const ProgramRun run = RunHeadless({"--script", File("broken.input")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(File("broken.input") + ": at line 3: \"frames\" takes a count >= 1"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "") << "no summary for a game that did not start";
+}
+
 }  // namespace

@@ -94,6 +94,20 @@ const Accepted kAccepted[] = {
     {{"--fixed-delta", "1"}, [](Options& o) { o.fixedDelta = 1.0f; }},
     {{"--script", "moves.txt"}, [](Options& o) { o.script = "moves.txt"; }},
     {{"--bot"}, [](Options& o) { o.bot = true; }},
+    // Naming a policy asks for the bot.
+    {{"--bot-policy", "random"},
+     [](Options& o) {
+         o.bot = true;
+         o.botPolicy = "random";
+     }},
+    {{"--record", "game.txt"}, [](Options& o) { o.record = "game.txt"; }},
+    {{"--summary", "run.json"}, [](Options& o) { o.summary = "run.json"; }},
+    // Headless, the last frame is known without a frame count: the run ends with its level.
+    {{"--headless", "--screenshot", "end.png"},
+     [](Options& o) {
+         o.headless = true;
+         o.screenshot = "end.png";
+     }},
     {{"--gallery"}, [](Options& o) { o.gallery = true; }},
     {{"--debug-keys"}, [](Options& o) { o.debugKeys = true; }},
     {{"--data-dir", "/tmp/chainfall data"}, [](Options& o) { o.dataDir = "/tmp/chainfall data"; }},
@@ -228,10 +242,22 @@ TEST(ParseOptions, RefusesUnknownOptionsNamingThem) {
     ExpectRefused(cases);
 }
 
-TEST(ParseOptions, AScreenshotNeedsAtLeastOneFrame) {
+TEST(ParseOptions, AScreenshotNeedsALastFrame) {
     const Refused cases[] = {
-        {{"--screenshot", "shot.png"}, "--screenshot saves the last frame, so it needs --frames N with N >= 1"},
-        {{"--screenshot", "shot.png", "--frames", "0"}, "needs --frames N with N >= 1"},
+        {{"--screenshot", "shot.png"}, "--screenshot saves the last frame, so a window needs --frames N with N >= 1"},
+        {{"--screenshot", "shot.png", "--frames", "0"}, "a window needs --frames N with N >= 1"},
+        {{"--headless", "--screenshot", "shot.png", "--frames", "0"}, "--frames 0 runs none"},
+    };
+    ExpectRefused(cases);
+}
+
+TEST(ParseOptions, OptionsThatWouldFightOverTheGameAreRefused) {
+    const Refused cases[] = {
+        {{"--bot", "--script", "moves.txt"}, "--bot and --script both play the game: choose one"},
+        {{"--bot-policy", "random", "--script", "moves.txt"}, "choose one"},
+        {{"--script", "moves.txt", "--record", "moves.txt"}, "--record would overwrite the --script it plays"},
+        {{"--bot-policy"}, "--bot-policy needs a value"},
+        {{"--record", "--headless"}, "--record needs a value, not the option '--headless'"},
     };
     ExpectRefused(cases);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,17 @@ TEST_F(ScriptedInputTest, ScriptMistakesAreRefusedWithTheirLine) {
         {"0.1 move 1 2\npointer touch\n", "line 2", "before the first step"},
         {"-1 move 1 2\n", "line 1", ">= 0"},
         {"0.1 focus wandered\n", "line 1", "focus lost"},
+        // A recording's lines.
+        {"0.1 move 1 2\nseed 4\n", "line 2", "\"seed\" must come before the first step"},
+        {"seed -4\n", "line 1", "whole number"},
+        {"seed 4 5\n", "line 1", "whole number"},
+        {"screen 0 1280\n", "line 1", "width and a height"},
+        {"screen 720 99999\n", "line 1", "1 to 16384"},
+        {"frames 0 0.016\n", "line 1", "count >= 1"},
+        {"frames 10 0\n", "line 1", "above 0"},
+        {"frames 10 nan\n", "line 1", "frame length"},
+        {"frames 10 2\n", "line 1", "at most 1"},
+        {"version\n", "line 1", "one word"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -216,6 +228,36 @@ TEST_F(ScriptedInputTest, ScriptMistakesAreRefusedWithTheirLine) {
         EXPECT_EQ(script.error().path, c.where);
         EXPECT_NE(script.error().reason.find(c.reason), std::string::npos) << script.error().reason;
     }
+}
+
+TEST_F(ScriptedInputTest, ARecordingsLinesSayWhatGameItCameFromAndAreNoSteps) {
+    auto script = ScriptedInput::Parse(
+        "# taken from a game\n"
+        "version 0.12.0\nseed 18446744073709551615\nscene level3\nscreen 540 960\n"
+        "frames 2 0.016666668\n"
+        "0.5 press 1 2\n"
+        "frames 1 0.05\n"
+        "0.55 release\n");
+    ASSERT_TRUE(script.ok()) << script.error().ToString();
+    const ScriptRecording& r = script->recording();
+    EXPECT_EQ(r.version, "0.12.0");
+    EXPECT_EQ(r.seed, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(r.scene, "level3");
+    EXPECT_EQ(r.screenWidth, 540);
+    EXPECT_EQ(r.screenHeight, 960);
+    EXPECT_EQ(r.frames, (std::vector<FrameRun>{{2, 0.016666668f}, {1, 0.05f}}));
+    EXPECT_EQ(script->stepCount(), 2u);
+
+    RecordedFrameClock clock(r.frames);
+    EXPECT_EQ(clock.Next(), 0.016666668f);
+    EXPECT_EQ(clock.Next(), 0.016666668f);
+    EXPECT_EQ(clock.Next(), 0.05f);
+    EXPECT_EQ(clock.Next(), std::nullopt);
+
+    auto handWritten = ScriptedInput::Parse("0.5 press 1 2\n");
+    ASSERT_TRUE(handWritten.ok());
+    EXPECT_FALSE(handWritten->recording().hasFrameClock());
+    EXPECT_FALSE(handWritten->recording().seed);
 }
 
 TEST_F(ScriptedInputTest, LoadsAScriptFileAndNamesAMissingOne) {
