@@ -1,0 +1,290 @@
+// A frame of the game during play, headless and undrawn, on the shipped level that holds the
+// most items once in play: the real content, the engine's systems and the player making moves
+// through the engine's input (bench_support::MakeMovePlayer). The player's own time and
+// allocations (its Poll runs inside the frame) are taken out: the player is not the game.
+//
+// game_frame_ratio: one playthrough with the player moving as fast as it can is recorded —
+// every frame's kind and every body of the world as the game made, changed and removed it —
+// and replayed into a bare Box2D world that steps the same bodies the same steps. The ratio
+// sets the game's frames in play (state Playing) against the bare steps of those frames.
+//
+// steady_frame_allocs: a playthrough where the player looks at the field for a second before
+// each move. A steady frame is one in play with no chain being resolved, no touch on the field
+// and no item joining or leaving it (bench_support::FrameNote::steady): the field rests or
+// settles while the player looks, as most frames of a game go. Frames of a touch, of a
+// resolution and of the refill after it are counted apart.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/support/alloc_counter.h"
+#include "bench/support/allocation_traces.h"
+#include "bench/support/arguments.h"
+#include "bench/support/bare_world.h"
+#include "bench/support/headless_game.h"
+#include "bench/support/machine_cores.h"
+#include "bench/support/metrics.h"
+#include "bench/support/playthrough.h"
+#include "bench/support/world_schedule.h"
+#include "game/core/game_state.h"
+#include "game/core/level_manager.h"
+#include "game/core/level_scene_loader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using bench_support::BareWorld;
+using bench_support::FrameNote;
+
+constexpr unsigned long long kSeed = 7;
+// Seconds of play after the opening at which a level's items are counted.
+constexpr int kCountAfterFrames = 10 * 60;
+// How long the player of the allocation count looks at the field before each move.
+constexpr int kThinkFrames = 60;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The items each shipped level holds ten seconds into play, before any move; the level with
+// the most.
+int DensestLevel(bench_support::HeadlessGame& game, int& items) {
+    const std::vector<std::string> levels = game::ShippedLevelSceneNames();
+    int densest = 0;
+    items = 0;
+    for (size_t n = 0; n < levels.size(); ++n) {
+        const int level = static_cast<int>(n) + 1;
+        if (!game.LoadLevel(level, kSeed)) return 0;
+        int inPlay = 0;
+        for (int f = 0; f < 60 * 60 && inPlay < kCountAfterFrames; ++f) {
+            game.Frame();
+            const game::LevelManager* manager = game::LevelManager::THIS.get();
+            if (manager && manager->gameStatus() == game::GameState::Playing) ++inPlay;
+        }
+        const int count = bench_support::HeadlessGame::ItemCount();
+        std::printf("level %d holds %d items ten seconds into play\n", level, count);
+        if (count > items) {
+            items = count;
+            densest = level;
+        }
+    }
+    return densest;
+}
+
+bench_support::PlayOptions OptionsFor(int level) {
+    bench_support::PlayOptions options;
+    options.level = level;
+    options.seed = kSeed;
+    options.notes = true;
+    return options;
+}
+
+struct Recorded {
+    int level = 0;
+    bench_support::WorldSchedule schedule;
+    bench_support::PlayResult play;
+    std::vector<char> stepInPlay;  // per world step: taken in a frame in play
+    int framesInPlay = 0;
+    int stepsInPlay = 0;
+};
+
+void Record(bench_support::HeadlessGame& game, Recorded& recorded) {
+    bench_support::PlayOptions options = OptionsFor(recorded.level);
+    options.record = &recorded.schedule;
+    bench_support::Play(game, options, recorded.play);
+    recorded.stepInPlay.assign(static_cast<size_t>(recorded.schedule.steps), 0);
+    for (const FrameNote& note : recorded.play.notes) {
+        if (!note.inPlay) continue;
+        ++recorded.framesInPlay;
+        recorded.stepsInPlay += note.steps;
+        for (int s = note.firstStep; s < note.firstStep + note.steps; ++s) recorded.stepInPlay[static_cast<size_t>(s)] = 1;
+    }
+}
+
+// Seconds of the game's frames in play in one playthrough, the player's share taken out;
+// false when it did not play out as the recorded one.
+bool TimeGameInPlay(bench_support::HeadlessGame& game, const Recorded& recorded, double& seconds) {
+    bench_support::PlayResult play;
+    bench_support::Play(game, OptionsFor(recorded.level), play);
+    seconds = 0.0;
+    const size_t frames = std::min(play.notes.size(), recorded.play.notes.size());
+    for (size_t f = 0; f < frames; ++f)
+        if (recorded.play.notes[f].inPlay) seconds += play.notes[f].seconds - play.notes[f].playerSeconds;
+    return play.digest == recorded.play.digest && play.frames == recorded.play.frames;
+}
+
+// Seconds of the bare world's steps that the game took in frames in play.
+double TimeBareInPlay(const Recorded& recorded, BareWorld::Sleep sleep) {
+    BareWorld bare(recorded.schedule, sleep);
+    double seconds = 0.0;
+    for (int s = 0; s < recorded.schedule.steps; ++s) {
+        const Clock::time_point start = Clock::now();
+        bare.Step();
+        if (recorded.stepInPlay[static_cast<size_t>(s)]) seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    benchmark::DoNotOptimize(bare.bodyCount());
+    return seconds;
+}
+
+// The game's own allocations per frame of each kind, in a playthrough where the player looks
+// before each move.
+struct AllocationsByKind {
+    int steady = 0, touching = 0, resolving = 0, refilling = 0;
+    size_t steadyAllocations = 0, touchingAllocations = 0, resolvingAllocations = 0, refillingAllocations = 0;
+    int steadyFramesThatAllocated = 0;
+    int chains = 0;
+};
+
+AllocationsByKind CountAllocations(bench_support::HeadlessGame& game, int level) {
+    bench_support::PlayOptions options = OptionsFor(level);
+    options.thinkFrames = kThinkFrames;
+    options.watchItems = true;
+    bench_support::PlayResult play;
+    bench_support::Play(game, options, play);
+    AllocationsByKind counted;
+    counted.chains = play.chains;
+    for (const FrameNote& note : play.notes) {
+        const size_t own = note.allocations - note.playerAllocations;
+        if (note.steady()) {
+            ++counted.steady;
+            counted.steadyAllocations += own;
+            counted.steadyFramesThatAllocated += own > 0 ? 1 : 0;
+        } else if (note.inPlay && note.resolving) {
+            ++counted.resolving;
+            counted.resolvingAllocations += own;
+        } else if (note.inPlay && note.refilling) {
+            ++counted.refilling;
+            counted.refillingAllocations += own;
+        } else if (note.inPlay) {
+            ++counted.touching;
+            counted.touchingAllocations += own;
+        }
+    }
+    return counted;
+}
+
+double PerFrame(size_t allocations, int frames) { return frames > 0 ? static_cast<double>(allocations) / frames : 0.0; }
+
+// --allocation-traces: the allocation count's playthrough again, printing the call stacks of
+// the steady frames' allocations, most frequent first.
+void PrintSteadyAllocationStacks(bench_support::HeadlessGame& game, int level) {
+    bench_support::AllocationTraces traces;
+    bench_support::PlayOptions options = OptionsFor(level);
+    options.thinkFrames = kThinkFrames;
+    options.watchItems = true;
+    options.beforeFrame = [&](const FrameNote& expected) {
+        if (expected.steady()) traces.Arm();
+    };
+    options.afterFrame = [&](const FrameNote& note) { traces.Disarm(note.steady()); };
+    bench_support::PlayResult play;
+    bench_support::Play(game, options, play);
+    traces.Print(stdout, 40);
+}
+
+// --perf-control FIFO: the ratio's playthrough again under
+// `perf record --control fifo:FIFO -D -1`, which records only while frames in play run.
+void ProfileFramesInPlay(bench_support::HeadlessGame& game, int level, const std::string& control) {
+    std::ofstream perf(control);
+    bench_support::PlayOptions options = OptionsFor(level);
+    options.beforeFrame = [&](const FrameNote& expected) {
+        if (expected.inPlay) perf << "enable" << std::endl;
+    };
+    options.afterFrame = [&](const FrameNote&) { perf << "disable" << std::endl; };
+    bench_support::PlayResult play;
+    bench_support::Play(game, options, play);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool allocationTraces = bench_support::TakeFlag(argc, argv, "--allocation-traces");
+    const auto perfControl = bench_support::TakeValue(argc, argv, "--perf-control");
+    bench_support::Initialize(&argc, argv);
+    bench_support::HeadlessGame game;
+    if (!game.ready()) return 1;
+    Recorded recorded;
+    int items = 0;
+    recorded.level = DensestLevel(game, items);
+    if (recorded.level == 0) return 1;
+    if (allocationTraces) {
+        PrintSteadyAllocationStacks(game, recorded.level);
+        return 0;
+    }
+    if (perfControl) {
+        ProfileFramesInPlay(game, recorded.level, *perfControl);
+        return 0;
+    }
+    Record(game, recorded);
+    const bench_support::PlayResult& play = recorded.play;
+    std::printf("level %d (%d items in play): %d frames, %d chains played, %s, %d world steps, "
+                "%d bodies joined (at most %d at once); %d frames in play with %d world steps\n",
+                recorded.level, items, play.frames, play.chains, std::string(game::ResultName(play.outcome.result)).c_str(),
+                recorded.schedule.steps, static_cast<int>(recorded.schedule.bodies.size()),
+                recorded.schedule.MostBodies(), recorded.framesInPlay, recorded.stepsInPlay);
+
+    bool sameRun = true;
+    std::vector<double> gameSeconds, bareSeconds, bareOwnSleepSeconds;
+    benchmark::RegisterBenchmark("BM_FramesInPlayThroughTheGame",
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         double seconds = 0.0;
+                                         sameRun = TimeGameInPlay(game, recorded, seconds) && sameRun;
+                                         gameSeconds.push_back(seconds);
+                                         state.SetIterationTime(seconds);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    auto bare = [&](BareWorld::Sleep sleep, std::vector<double>& into) {
+        return [&recorded, sleep, &into](benchmark::State& state) {
+            for (auto _ : state) {
+                const double seconds = TimeBareInPlay(recorded, sleep);
+                into.push_back(seconds);
+                state.SetIterationTime(seconds);
+            }
+        };
+    };
+    benchmark::RegisterBenchmark("BM_StepsInPlayBareBox2D", bare(BareWorld::Sleep::AsTheGame, bareSeconds))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_StepsInPlayBareBox2DOwnSleep", bare(BareWorld::Sleep::BoxOwn, bareOwnSleepSeconds))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    if (!sameRun) std::fprintf(stderr, "a timed playthrough ended elsewhere than the recorded one\n");
+
+    const AllocationsByKind allocations = CountAllocations(game, recorded.level);
+    std::printf("allocation count's playthrough (a second's look before each move): %d chains; %d steady frames "
+                "(%d of them allocated), %d touching, %d resolving, %d refilling\n",
+                allocations.chains, allocations.steady, allocations.steadyFramesThatAllocated, allocations.touching,
+                allocations.resolving, allocations.refilling);
+    const double inPlay = std::max(1, recorded.framesInPlay);
+    const double ours = Median(gameSeconds), bareBox = Median(bareSeconds), ownSleep = Median(bareOwnSleepSeconds);
+    std::printf("medians over %zu runs: a frame in play %.3f ms through the game, its steps %.3f ms bare\n",
+                gameSeconds.size(), ours * 1e3 / inPlay, bareBox * 1e3 / inPlay);
+    bench_support::PrintCores();
+    bench_support::Metric("game_frame_items", items, "count", "info");
+    bench_support::Metric("game_frame_in_play_ms", ours * 1e3 / inPlay, "ms", "info");
+    bench_support::Metric("game_frame_own_sleep_ratio", ownSleep > 0 ? ours / ownSleep : 0.0, "x", "info");
+    bench_support::Metric("touching_frame_allocs", PerFrame(allocations.touchingAllocations, allocations.touching),
+                          "count", "info");
+    bench_support::Metric("resolving_frame_allocs", PerFrame(allocations.resolvingAllocations, allocations.resolving),
+                          "count", "info");
+    bench_support::Metric("refilling_frame_allocs", PerFrame(allocations.refillingAllocations, allocations.refilling),
+                          "count", "info");
+    bench_support::Metric("game_frame_ratio", bareBox > 0 ? ours / bareBox : 0.0, "x", "target<=1.25");
+    bench_support::Metric("steady_frame_allocs", PerFrame(allocations.steadyAllocations, allocations.steady), "count",
+                          "target<=0");
+    benchmark::Shutdown();
+    return sameRun ? 0 : 1;
+}

@@ -1,0 +1,203 @@
+#include "bench/support/playthrough.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "bench/support/alloc_counter.h"
+#include "bench/support/chain_dragger.h"
+#include "bench/support/world_recorder.h"
+#include "bench/support/world_schedule.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+#include "game/core/game_state.h"
+#include "game/core/level_manager.h"
+#include "game/items/i_poolable_component.h"
+#include "game/items/item_physics_manger.h"
+
+namespace bench_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using EventType = engine::PlatformEvent::Type;
+
+double SecondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+class DraggingPlayer final : public MovePlayer {
+public:
+    void Poll(double frameStart, std::vector<engine::PlatformEvent>& out) override { dragger_.Poll(frameStart, out); }
+    int chainsPlayed() const override { return dragger_.chainsPlayed(); }
+
+private:
+    ChainDragger dragger_;
+};
+
+const game::LevelManager* Level() { return game::LevelManager::THIS.get(); }
+int MovesCounted() { return Level() ? Level()->moveID : 0; }
+bool Playing() { return Level() && Level()->gameStatus() == game::GameState::Playing; }
+
+// Stands between the frame and the player: keeps what the player's Poll cost (so the game's
+// own share of the frame can be told apart), whether it is touching the field, and holds it
+// back for a while before each move when it is to think.
+class Seat final : public engine::EventSource {
+public:
+    Seat(MovePlayer& player, int thinkFrames) : player_(player), thinkFrames_(thinkFrames) {}
+
+    void Poll(double frameStart, std::vector<engine::PlatformEvent>& out) override {
+        sentThisFrame_ = false;
+        if (thinking_ > 0) {
+            --thinking_;
+            return;
+        }
+        // The player's allocations are not the game's: not traced either.
+        const AllocationHook hook = CurrentAllocationHook();
+        SetAllocationHook(nullptr);
+        const size_t allocationsBefore = AllocationCount();
+        const size_t eventsBefore = out.size();
+        const Clock::time_point start = Clock::now();
+        player_.Poll(frameStart, out);
+        seconds += SecondsBetween(start, Clock::now());
+        allocations += AllocationCount() - allocationsBefore;
+        SetAllocationHook(hook);
+        for (size_t e = eventsBefore; e < out.size(); ++e) {
+            sentThisFrame_ = true;
+            if (out[e].type == EventType::MouseDown || out[e].type == EventType::TouchDown) held_ = true;
+            if (out[e].type == EventType::MouseUp || out[e].type == EventType::TouchUp) held_ = false;
+        }
+    }
+    // The field is ready for the next move: the player looks at it first.
+    void Think() { thinking_ = thinkFrames_; }
+    bool touching() const { return sentThisFrame_ || held_; }
+
+    double seconds = 0.0;
+    size_t allocations = 0;
+
+private:
+    MovePlayer& player_;
+    int thinkFrames_;
+    int thinking_ = 0;
+    bool sentThisFrame_ = false;
+    bool held_ = false;
+};
+
+// Which frames belong to a chain's resolution: from the one its move is counted in to the one
+// the level raises OnNextMove in.
+class ResolutionWatch {
+public:
+    ResolutionWatch() {
+        listener_ = game::LevelManager::OnNextMove.AddListener([this] { resolvedThisFrame_ = true; });
+    }
+    ~ResolutionWatch() { game::LevelManager::OnNextMove.RemoveListener(listener_); }
+    ResolutionWatch(const ResolutionWatch&) = delete;
+    ResolutionWatch& operator=(const ResolutionWatch&) = delete;
+
+    void BeforeFrame() {
+        resolvedThisFrame_ = false;
+        movesBefore_ = MovesCounted();
+        playingBefore_ = Playing();
+    }
+    bool resolvingBefore() const { return resolving_; }
+    bool playingBefore() const { return playingBefore_; }
+    // Notes the frame just run; whether it was part of a resolution.
+    bool AfterFrame() {
+        const bool released = MovesCounted() != movesBefore_;
+        const bool part = resolving_ || released || resolvedThisFrame_;
+        if (released) resolving_ = true;
+        if (resolvedThisFrame_) resolving_ = false;
+        return part;
+    }
+    bool resolvedThisFrame() const { return resolvedThisFrame_; }
+
+private:
+    int listener_ = 0;
+    int movesBefore_ = 0;
+    bool playingBefore_ = false;
+    bool resolving_ = false;
+    bool resolvedThisFrame_ = false;
+};
+
+// Which items are on the field, folded into one number: the same items give the same one,
+// and an item handed out again by the pool counts as another.
+unsigned long long ItemsOnField() {
+    // Looking is not the game's doing: not traced.
+    const AllocationHook hook = CurrentAllocationHook();
+    SetAllocationHook(nullptr);
+    unsigned long long key = 0;
+    for (const game::ItemPhysicsManger* item : engine::FindObjectsOfType<game::ItemPhysicsManger>()) {
+        const game::IPoolableComponent* poolable = item->iPoolable.get();
+        const unsigned long long one = reinterpret_cast<uintptr_t>(item) * 31u + (poolable ? poolable->generation() : 0u);
+        key += one * 0x9E3779B97F4A7C15ull + 1;
+    }
+    SetAllocationHook(hook);
+    return key;
+}
+
+}  // namespace
+
+std::unique_ptr<MovePlayer> MakeMovePlayer(unsigned long long /*seed*/) { return std::make_unique<DraggingPlayer>(); }
+
+bool Play(HeadlessGame& game, const PlayOptions& options, PlayResult& result) {
+    result = {};
+    if (!game.LoadLevel(options.level, options.seed)) return false;
+    game.SetDrawing(options.drawing);
+    std::optional<WorldRecorder> recorder;
+    if (options.record) recorder.emplace(*options.record);
+    std::unique_ptr<MovePlayer> player = MakeMovePlayer(options.seed);
+    Seat seat(*player, options.thinkFrames);
+    engine::InputSystem::AddSource(&seat);
+    ResolutionWatch resolution;
+    game::LevelOutcomeWatcher outcome;
+    bool wasPlaying = false;
+    unsigned long long items = options.watchItems ? ItemsOnField() : 0;
+    bool joinedLastFrame = false;
+    while (result.frames < options.frameCap) {
+        FrameNote note;
+        note.firstStep = options.record ? options.record->steps : 0;
+        const double playerSecondsBefore = seat.seconds;
+        const size_t playerAllocationsBefore = seat.allocations;
+        resolution.BeforeFrame();
+        if (options.beforeFrame) {
+            FrameNote expected;
+            expected.inPlay = resolution.playingBefore();
+            expected.resolving = resolution.resolvingBefore();
+            expected.touching = seat.touching();
+            options.beforeFrame(expected);
+        }
+        const size_t allocations = AllocationCount();
+        const Clock::time_point start = Clock::now();
+        game.Frame();
+        note.seconds = SecondsBetween(start, Clock::now());
+        note.allocations = AllocationCount() - allocations;
+        note.resolving = resolution.AfterFrame();
+        note.inPlay = resolution.playingBefore() && Playing();
+        note.touching = seat.touching();
+        if (options.watchItems) {
+            // An item that joined starts (its components' Start) in the frame after.
+            const unsigned long long now = ItemsOnField();
+            note.refilling = now != items || joinedLastFrame;
+            joinedLastFrame = now != items;
+            items = now;
+        }
+        if (options.afterFrame) options.afterFrame(note);
+        note.playerSeconds = seat.seconds - playerSecondsBefore;
+        note.playerAllocations = seat.allocations - playerAllocationsBefore;
+        note.steps = options.record ? options.record->steps - note.firstStep : 0;
+        // The player looks before its first move and after each chain is resolved.
+        if ((Playing() && !wasPlaying) || resolution.resolvedThisFrame()) seat.Think();
+        wasPlaying = Playing();
+        result.seconds += note.seconds;
+        ++result.frames;
+        if (options.notes) result.notes.push_back(note);
+        outcome.Observe();
+        if (outcome.ended()) break;
+    }
+    engine::InputSystem::RemoveSource(&seat);
+    result.chains = player->chainsPlayed();
+    result.outcome = outcome.outcome();
+    result.digest = HeadlessGame::PlayDigest();
+    result.playerSeconds = seat.seconds;
+    result.steps = options.record ? options.record->steps : 0;
+    return true;
+}
+
+}  // namespace bench_support
