@@ -201,6 +201,8 @@ bool GameApp::Start() {
     engine::RenderSystem::Get().SetBackend(std::move(backend));
     SeedRandom();
     if (!OpenRecorder()) return false;
+    // The bot draws its own random numbers from the run's seed: the same run, the same game.
+    if (options_.bot) bot_ = std::make_unique<game::BotPlayer>(*game::ParseBotPolicy(options_.botPolicy), seed_);
     if (options_.gallery) {
         BuildGalleryScene();
         return true;
@@ -220,10 +222,11 @@ bool GameApp::Start() {
 }
 
 void GameApp::Loop() {
-    // Step 1 of each frame reads the window's events, then the script's.
+    // Step 1 of each frame reads the window's events, then the script's or the bot's.
     engine::PlatformEventSource windowEvents(*platform_);
     engine::InputSystem::AddSource(&windowEvents);
     if (script_) engine::InputSystem::AddSource(script_.get());
+    if (bot_) engine::InputSystem::AddSource(bot_.get());
     engine::InputSystem::SetRecorder(recorder_.get());
     auto& runtime = engine::Runtime::Get();
     auto& render = engine::RenderSystem::Get();
@@ -260,6 +263,7 @@ void GameApp::Loop() {
     }
     render.SetDrawing(true);
     engine::InputSystem::SetRecorder(nullptr);
+    if (bot_) engine::InputSystem::RemoveSource(bot_.get());
     if (script_) engine::InputSystem::RemoveSource(script_.get());
     engine::InputSystem::RemoveSource(&windowEvents);
 }

@@ -6,6 +6,7 @@
 #include "engine/input/input_recorder.h"
 #include "engine/input/script_recording.h"
 #include "engine/input/scripted_input.h"
+#include "game/bot/bot_player.h"
 #include "game/core/level_outcome.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<engine::ScriptedInput> script_;
     std::unique_ptr<engine::RecordedFrameClock> frameClock_;
     std::unique_ptr<engine::InputRecorder> recorder_;
+    std::unique_ptr<game::BotPlayer> bot_;
     game::LevelOutcomeWatcher outcome_;
     uint64_t seed_ = 0;
     int frameLimit_ = -1;  // frames the run may last; -1 for no limit

@@ -4,6 +4,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "game/bot/bot_policy.h"
 
 // Exit codes: 0 done, 1 the game could not start or finish what was asked, 2 a command line
 // it cannot follow.
@@ -19,10 +20,9 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
     }
-    // Refused rather than ignored: a run that asked for the bot's summary must not end as if
-    // the bot had played.
-    if (options->bot) {
-        std::fputs("chainfall: --bot: the bot is not available in this build\n", stderr);
+    if (options->bot && !game::ParseBotPolicy(options->botPolicy)) {
+        std::fprintf(stderr, "chainfall: --bot-policy takes greedy or random, not '%s'\n\n%s",
+                     options->botPolicy.c_str(), app::UsageText().c_str());
         return 2;
     }
     return app::GameApp(*options, argv[0]).Run();

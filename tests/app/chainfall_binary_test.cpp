@@ -176,10 +176,10 @@ TEST_F(ChainfallBinary, HelpPrintsTheUsageOnStandardOutputAndExitsWithZero) {
     EXPECT_EQ(run.err, "");
 }
 
-TEST_F(ChainfallBinary, TheBotIsRefusedWithExitCodeTwoInsteadOfPlayingWithoutIt) {
-    const ProgramRun run = RunHeadless({"--bot", "--level", "1", "--frames", "10"});
+TEST_F(ChainfallBinary, AnUnknownBotPolicyIsRefusedWithExitCodeTwoBeforeTheGameStarts) {
+    const ProgramRun run = RunHeadless({"--bot-policy", "clever", "--level", "1"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "chainfall: --bot: the bot is not available in this build\n");
+    EXPECT_EQ(run.err.find("chainfall: --bot-policy takes greedy or random, not 'clever'\n"), 0u) << run.err;
     EXPECT_EQ(run.out, "") << "no summary is printed for a game that was not played";
     EXPECT_FALSE(fs::exists(folder_ / "data")) << "the game did not start";
 }
@@ -301,6 +301,32 @@ TEST_F(ChainfallBinary, ABrokenRecordingIsRefusedWithItsFileAndLine) {
     EXPECT_NE(run.err.find(File("broken.input") + ": at line 3: \"frames\" takes a count >= 1"), std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "") << "no summary for a game that did not start";
+}
+
+TEST_F(ChainfallBinary, TheBotPlaysALevelThroughToItsEndWithEitherPolicy) {
+    for (const char* policy : {"greedy", "random"}) {
+        SCOPED_TRACE(policy);
+        const ProgramRun run = RunHeadless({"--level", "1", "--seed", "3", "--bot-policy", policy}, policy);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json summary = Summary(run);
+        EXPECT_EQ(summary.value("policy", ""), policy);
+        EXPECT_NE(summary.value("result", ""), "unfinished") << "level 1 is decided long before the frame cap";
+        EXPECT_GE(summary.value("moves_used", 0), 1);
+    }
+}
+
+// What the bot played, recorded, is an ordinary script: replayed without the bot it makes the
+// same game, move for move, to the same score on the same frame.
+TEST_F(ChainfallBinary, ABotGameRecordedPlaysAgainWithoutTheBotToTheSameSummary) {
+    const ProgramRun played =
+        RunHeadless({"--level", "3", "--seed", "11", "--bot", "--record", File("bot.input")}, "played");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const ProgramRun replayed = RunHeadless({"--script", File("bot.input")}, "replayed");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    nlohmann::json expected = WithoutWallTime(Summary(played));
+    EXPECT_GE(expected.value("moves_used", 0), 2);
+    expected["policy"] = "script";
+    EXPECT_EQ(WithoutWallTime(Summary(replayed)), expected);
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/vector2.h"
+#include "engine/input/event_source.h"
+#include "engine/input/scripted_input.h"
+#include "engine/platform/platform_event.h"
+#include "game/bot/bot_policy.h"
+#include "game/selection/chain_search.h"
+
+namespace game {
+
+class BotField;
+class IColorableComponent;
+class LevelManager;
+
+// Plays the level in progress through engine::ScriptedInput (the scripted-input path), one
+// chain at a time, as a player would. Add it as an input source:
+//   engine::InputSystem::AddSource(&bot);  ...frames...;  engine::InputSystem::RemoveSource(&bot);
+// Outside a level in state Playing, or while the field is not ready for a move, it sends nothing.
+//
+// How it picks a chain is its policy (bot_policy.h). A drag is one pointer event a frame,
+// steps added to its script at the time they are sent: a press on the first item, a move onto
+// each next item, a release on the last. The mouse stands in for the finger, since the
+// selection probes ahead of it along the line from the press: on each next item the pointer
+// stops short of the centre by kFingerLead of the item's size (on the item still), so the
+// probe ends at that item and never takes the next one in line before the pointer gets there.
+class BotPlayer final : public engine::EventSource {
+public:
+    // Items of the chosen chain must move slower than this (units per second) to be dragged.
+    static constexpr float kDragSpeed = 0.3f;
+    // Frames between two looks at a field that offered no chain to drag yet.
+    static constexpr int kRetryFrames = 6;
+    // How far short of an item's centre the pointer stops, in item radii, and at most in
+    // units of the selection's probe reach.
+    static constexpr float kFingerLead = 0.7f;
+    static constexpr float kMaxLeadOfProbe = 0.5f;
+    static constexpr size_t kSearchBudget = ChainSearch::kDefaultBudget;
+
+    BotPlayer(BotPolicy policy, uint64_t seed);
+
+    void Poll(double now, std::vector<engine::PlatformEvent>& out) override;
+
+    // Drags that the game counted as a move.
+    int chainsPlayed() const { return chainsPlayed_; }
+    // Drags that the game did not count.
+    int chainsRefused() const { return chainsRefused_; }
+    // Chain searches made, and their extension steps in all (ChainSearch::stepsTaken).
+    size_t searches() const { return searches_; }
+    size_t searchSteps() const { return searchSteps_; }
+    BotPolicy policy() const { return policy_; }
+
+private:
+    using Chain = std::vector<engine::Ref<IColorableComponent>>;
+
+    // The level, when a chain may be dragged now.
+    static LevelManager* LevelReadyForMove();
+    void LookForMove(double now, LevelManager& level);
+    Chain Choose(const BotField& field);
+    bool Refused(std::span<IColorableComponent* const> path) const;
+    static bool AtRest(const Chain& chain);
+    void StartDrag(Chain chain, double now, const LevelManager& level);
+    void ContinueDrag(double now);
+    void CheckOutcome();
+    // Where the pointer goes for chain item `index`.
+    engine::Vector2 AimAt(size_t index) const;
+
+    BotPolicy policy_;
+    std::mt19937_64 random_;
+    engine::ScriptedInput input_;
+    double lastPoll_ = 0;
+
+    int chainsPlayed_ = 0;
+    int chainsRefused_ = 0;
+    size_t searches_ = 0;
+    size_t searchSteps_ = 0;
+
+    Chain chain_;            // the chain being dragged
+    size_t nextStep_ = 0;    // 0 press, 1..n-1 moves, n release
+    engine::Vector2 pressedAt_;
+    bool awaitingOutcome_ = false;
+    int limitBefore_ = 0;    // the moves left as the drag began
+    int waitFrames_ = 0;
+    // Drags refused since the last counted move: not tried again until a move counts, so a
+    // field where every chain is refused leaves the bot waiting rather than retrying.
+    std::vector<Chain> refused_;
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace game {
+
+class IColorableComponent;
+
+// The chains a player could drag among a given set of items, normally the camera follower's
+// visible items in its order (Camera2DFollow::GetVisibleItems): the hint points at one, the
+// bot plays one. Only the given items count; everything else on the field is out of reach.
+//
+// A candidate group is what a press offers (HighlightManager::GetNearMatches) without the
+// items outside the list. A drag path is a sequence of at least SelectionManager::kMinChain
+// items of one group along which the selection takes every item after the one before: the
+// first a coloured, selectable item that is no secret; each next one selectable, of the
+// chain's colour or multicolour, touching the one before (the touching rule, from either
+// side) and within LineManager::kGapDistance of it, so the finger never needs a bridge.
+// Paths come in list order (starts, then neighbours), never in address order, so a run
+// searches the same way every time; the budget caps the work, so a big group cannot stall a
+// move.
+class ChainSearch {
+public:
+    using Items = std::vector<IColorableComponent*>;
+    using Path = std::span<IColorableComponent* const>;
+    // Extension steps (an item added to a path under construction) a whole search may take.
+    static constexpr size_t kDefaultBudget = 3000;
+
+    explicit ChainSearch(Items items);
+
+    const Items& items() const { return items_; }
+
+    // The candidate group of each listed item that lies in no earlier group, in list order
+    // of their first members; each group in the order GetNearMatches found its members. The
+    // touching rule is symmetric between items of one size and colour, so a member's own
+    // group is the group it was found in.
+    const std::vector<Items>& Groups();
+    // The hint: going through the items in list order, the first one whose candidate group
+    // has more than kMinChain - 1 listed members gives that group. Empty when none has.
+    Items FirstChainGroup();
+
+    // Calls `visit` with every drag path found within `budget` steps, each prefix of three
+    // or more items being a path of its own. The budget is shared among the groups by size
+    // and, within a group, among its starts, a share left unused passing to the next.
+    void ForEachPath(size_t budget, const std::function<void(Path)>& visit);
+    std::vector<Items> Paths(size_t budget = kDefaultBudget);
+    // Steps the last ForEachPath or Paths took; never more than its budget.
+    size_t stepsTaken() const { return stepsTaken_; }
+
+    // A press on `item` can begin a chain: on the field, selectable, coloured, no secret.
+    static bool CanBegin(const IColorableComponent& item);
+    // `item` can join a chain: on the field, on the item layer the finger's probe sees,
+    // selectable, and neither destroyed nor hit already and on its way out.
+    static bool CanJoin(const IColorableComponent& item);
+
+private:
+    size_t IndexOf(const IColorableComponent* item) const;
+    const Items& NearOf(IColorableComponent* item);
+    Items CandidateGroup(IColorableComponent* item);
+    void CollectGroup(IColorableComponent* current, Items& group, std::unordered_set<const IColorableComponent*>& found);
+    void FindNeighbours();
+    // `next` may be dragged right after `last` in a chain of `color` within group `group`.
+    bool MayFollow(size_t last, size_t next, int color, size_t group) const;
+    void SearchFrom(size_t start, size_t group, size_t budget, const std::function<void(Path)>& visit);
+
+    Items items_;
+    std::unordered_map<const IColorableComponent*, size_t> index_;
+    // Each item's touching neighbours (IColorableComponent::GetNearMatches), listed or not.
+    std::unordered_map<const IColorableComponent*, Items> near_;
+    std::vector<Items> groups_;
+    bool groupsFound_ = false;
+    // Per group, whether each item is a member (a multicolour item can be in several).
+    std::vector<std::vector<char>> inGroup_;
+    // Each item's touching neighbours among the items, by index in list order.
+    std::vector<std::vector<size_t>> neighbours_;
+    bool neighboursFound_ = false;
+    size_t stepsTaken_ = 0;
+
+    // The search in progress.
+    std::vector<size_t> pathIndices_;
+    Items path_;
+    std::vector<char> onPath_;
+};
+
+}  // namespace game
