@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,14 +27,13 @@
 #include "bench/support/allocation_traces.h"
 #include "bench/support/arguments.h"
 #include "bench/support/bare_world.h"
+#include "bench/support/densest_level.h"
 #include "bench/support/headless_game.h"
 #include "bench/support/machine_cores.h"
 #include "bench/support/metrics.h"
 #include "bench/support/playthrough.h"
 #include "bench/support/world_schedule.h"
-#include "game/core/game_state.h"
-#include "game/core/level_manager.h"
-#include "game/core/level_scene_loader.h"
+#include "game/core/level_outcome.h"
 
 namespace {
 
@@ -42,8 +42,6 @@ using bench_support::BareWorld;
 using bench_support::FrameNote;
 
 constexpr unsigned long long kSeed = 7;
-// Seconds of play after the opening at which a level's items are counted.
-constexpr int kCountAfterFrames = 10 * 60;
 // How long the player of the allocation count looks at the field before each move.
 constexpr int kThinkFrames = 60;
 
@@ -51,31 +49,6 @@ double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// The items each shipped level holds ten seconds into play, before any move; the level with
-// the most.
-int DensestLevel(bench_support::HeadlessGame& game, int& items) {
-    const std::vector<std::string> levels = game::ShippedLevelSceneNames();
-    int densest = 0;
-    items = 0;
-    for (size_t n = 0; n < levels.size(); ++n) {
-        const int level = static_cast<int>(n) + 1;
-        if (!game.LoadLevel(level, kSeed)) return 0;
-        int inPlay = 0;
-        for (int f = 0; f < 60 * 60 && inPlay < kCountAfterFrames; ++f) {
-            game.Frame();
-            const game::LevelManager* manager = game::LevelManager::THIS.get();
-            if (manager && manager->gameStatus() == game::GameState::Playing) ++inPlay;
-        }
-        const int count = bench_support::HeadlessGame::ItemCount();
-        std::printf("level %d holds %d items ten seconds into play\n", level, count);
-        if (count > items) {
-            items = count;
-            densest = level;
-        }
-    }
-    return densest;
 }
 
 bench_support::PlayOptions OptionsFor(int level) {
@@ -206,13 +179,16 @@ void ProfileFramesInPlay(bench_support::HeadlessGame& game, int level, const std
 int main(int argc, char** argv) {
     const bool allocationTraces = bench_support::TakeFlag(argc, argv, "--allocation-traces");
     const auto perfControl = bench_support::TakeValue(argc, argv, "--perf-control");
+    // --level N measures another level than the densest.
+    const auto levelArgument = bench_support::TakeValue(argc, argv, "--level");
     bench_support::Initialize(&argc, argv);
     bench_support::HeadlessGame game;
     if (!game.ready()) return 1;
     Recorded recorded;
     int items = 0;
-    recorded.level = DensestLevel(game, items);
+    recorded.level = bench_support::DensestShippedLevel(game, kSeed, items);
     if (recorded.level == 0) return 1;
+    if (levelArgument) recorded.level = std::atoi(levelArgument->c_str());
     if (allocationTraces) {
         PrintSteadyAllocationStacks(game, recorded.level);
         return 0;

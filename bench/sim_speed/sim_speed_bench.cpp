@@ -1,5 +1,6 @@
-// A whole level played through by the player (bench_support::MakeMovePlayer), headless and
-// undrawn, from its load to its end (won or lost, end bonus paid and panel up): every frame of
+// A whole level — the shipped level that holds the most items in play, or the one asked for
+// with --level N — played through by the game's bot (bench_support::MakeMovePlayer), headless
+// and undrawn, from its load to its end (won or lost, end bonus paid and panel up): every frame of
 // it, opening and closing included. One playthrough is recorded — every body of the world as
 // the game made, changed and removed it — and replayed into a bare Box2D world that steps the
 // same bodies the same steps. The same playthrough is also played with every frame drawn by
@@ -17,6 +18,7 @@
 #include "bench/support/alloc_counter.h"
 #include "bench/support/arguments.h"
 #include "bench/support/bare_world.h"
+#include "bench/support/densest_level.h"
 #include "bench/support/headless_game.h"
 #include "bench/support/machine_cores.h"
 #include "bench/support/metrics.h"
@@ -29,7 +31,6 @@ using Clock = std::chrono::steady_clock;
 using bench_support::BareWorld;
 
 constexpr unsigned long long kSeed = 7;
-constexpr int kDefaultLevel = 1;
 // Drawn playthroughs cost a software-rendered frame each: fewer of them.
 constexpr int kDrawnRepetitions = 3;
 
@@ -50,12 +51,13 @@ struct Timed {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --level N plays another level than the first.
     const auto levelArgument = bench_support::TakeValue(argc, argv, "--level");
-    const int level = levelArgument ? std::atoi(levelArgument->c_str()) : kDefaultLevel;
     bench_support::Initialize(&argc, argv);
     bench_support::HeadlessGame game;
     if (!game.ready()) return 1;
+    int items = 0;
+    const int level = levelArgument ? std::atoi(levelArgument->c_str()) : bench_support::DensestShippedLevel(game, kSeed, items);
+    if (level <= 0) return 1;
 
     bench_support::WorldSchedule schedule;
     bench_support::PlayResult recorded;

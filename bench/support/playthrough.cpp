@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "bench/support/alloc_counter.h"
-#include "bench/support/chain_dragger.h"
 #include "bench/support/world_recorder.h"
 #include "bench/support/world_schedule.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
+#include "game/bot/bot_player.h"
+#include "game/bot/bot_policy.h"
 #include "game/core/game_state.h"
 #include "game/core/level_manager.h"
 #include "game/items/i_poolable_component.h"
@@ -23,13 +24,15 @@ using EventType = engine::PlatformEvent::Type;
 
 double SecondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-class DraggingPlayer final : public MovePlayer {
+// The game's playtesting bot, choosing the best chain it sees (the greedy policy).
+class BotMovePlayer final : public MovePlayer {
 public:
-    void Poll(double frameStart, std::vector<engine::PlatformEvent>& out) override { dragger_.Poll(frameStart, out); }
-    int chainsPlayed() const override { return dragger_.chainsPlayed(); }
+    explicit BotMovePlayer(unsigned long long seed) : bot_(game::BotPolicy::Greedy, seed) {}
+    void Poll(double frameStart, std::vector<engine::PlatformEvent>& out) override { bot_.Poll(frameStart, out); }
+    int chainsPlayed() const override { return bot_.chainsPlayed(); }
 
 private:
-    ChainDragger dragger_;
+    game::BotPlayer bot_;
 };
 
 const game::LevelManager* Level() { return game::LevelManager::THIS.get(); }
@@ -45,6 +48,7 @@ public:
 
     void Poll(double frameStart, std::vector<engine::PlatformEvent>& out) override {
         sentThisFrame_ = false;
+        if (held_ && !touching()) return;
         if (thinking_ > 0) {
             --thinking_;
             return;
@@ -61,13 +65,16 @@ public:
         SetAllocationHook(hook);
         for (size_t e = eventsBefore; e < out.size(); ++e) {
             sentThisFrame_ = true;
-            if (out[e].type == EventType::MouseDown || out[e].type == EventType::TouchDown) held_ = true;
-            if (out[e].type == EventType::MouseUp || out[e].type == EventType::TouchUp) held_ = false;
+            if (out[e].type == EventType::MouseDown || out[e].type == EventType::TouchDown) pressed_ = true;
+            if (out[e].type == EventType::MouseUp || out[e].type == EventType::TouchUp) pressed_ = false;
         }
     }
-    // The field is ready for the next move: the player looks at it first.
+    // A thinking player waits for a move to play out before it looks for the next one (held),
+    // and then looks at the field for its think frames.
+    bool thinks() const { return thinkFrames_ > 0; }
+    void Hold(bool held) { held_ = held; }
     void Think() { thinking_ = thinkFrames_; }
-    bool touching() const { return sentThisFrame_ || held_; }
+    bool touching() const { return sentThisFrame_ || pressed_; }
 
     double seconds = 0.0;
     size_t allocations = 0;
@@ -77,15 +84,20 @@ private:
     int thinkFrames_;
     int thinking_ = 0;
     bool sentThisFrame_ = false;
+    bool pressed_ = false;  // the mouse is down
     bool held_ = false;
 };
 
 // Which frames belong to a chain's resolution: from the one its move is counted in to the one
-// the level raises OnNextMove in.
+// the level raises OnNextMove in. A chain may be released while the one before still
+// resolves: each raise ends the oldest.
 class ResolutionWatch {
 public:
     ResolutionWatch() {
-        listener_ = game::LevelManager::OnNextMove.AddListener([this] { resolvedThisFrame_ = true; });
+        listener_ = game::LevelManager::OnNextMove.AddListener([this] {
+            resolvedThisFrame_ = true;
+            if (pending_ > 0) --pending_;
+        });
     }
     ~ResolutionWatch() { game::LevelManager::OnNextMove.RemoveListener(listener_); }
     ResolutionWatch(const ResolutionWatch&) = delete;
@@ -96,14 +108,15 @@ public:
         movesBefore_ = MovesCounted();
         playingBefore_ = Playing();
     }
-    bool resolvingBefore() const { return resolving_; }
+    bool resolvingBefore() const { return resolvingBefore_; }
     bool playingBefore() const { return playingBefore_; }
     // Notes the frame just run; whether it was part of a resolution.
     bool AfterFrame() {
-        const bool released = MovesCounted() != movesBefore_;
-        const bool part = resolving_ || released || resolvedThisFrame_;
-        if (released) resolving_ = true;
-        if (resolvedThisFrame_) resolving_ = false;
+        const int released = MovesCounted() - movesBefore_;
+        // A raise in this frame has already been taken off; a release counts from its frame.
+        if (released > 0) pending_ += released;
+        const bool part = resolvingBefore_ || released > 0 || resolvedThisFrame_;
+        resolvingBefore_ = pending_ > 0;
         return part;
     }
     bool resolvedThisFrame() const { return resolvedThisFrame_; }
@@ -111,8 +124,9 @@ public:
 private:
     int listener_ = 0;
     int movesBefore_ = 0;
+    int pending_ = 0;  // chains released and not yet resolved
     bool playingBefore_ = false;
-    bool resolving_ = false;
+    bool resolvingBefore_ = false;
     bool resolvedThisFrame_ = false;
 };
 
@@ -134,7 +148,7 @@ unsigned long long ItemsOnField() {
 
 }  // namespace
 
-std::unique_ptr<MovePlayer> MakeMovePlayer(unsigned long long /*seed*/) { return std::make_unique<DraggingPlayer>(); }
+std::unique_ptr<MovePlayer> MakeMovePlayer(unsigned long long seed) { return std::make_unique<BotMovePlayer>(seed); }
 
 bool Play(HeadlessGame& game, const PlayOptions& options, PlayResult& result) {
     result = {};
@@ -182,8 +196,13 @@ bool Play(HeadlessGame& game, const PlayOptions& options, PlayResult& result) {
         note.playerSeconds = seat.seconds - playerSecondsBefore;
         note.playerAllocations = seat.allocations - playerAllocationsBefore;
         note.steps = options.record ? options.record->steps - note.firstStep : 0;
-        // The player looks before its first move and after each chain is resolved.
-        if ((Playing() && !wasPlaying) || resolution.resolvedThisFrame()) seat.Think();
+        // A thinking player looks before its first move and once the moves played have
+        // played out.
+        if (seat.thinks()) {
+            seat.Hold(resolution.resolvingBefore());
+            if ((Playing() && !wasPlaying) || (resolution.resolvedThisFrame() && !resolution.resolvingBefore()))
+                seat.Think();
+        }
         wasPlaying = Playing();
         result.seconds += note.seconds;
         ++result.frames;

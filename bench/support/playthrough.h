@@ -49,7 +49,8 @@ struct PlayResult {
     int steps = 0;  // world steps (when recorded)
 };
 
-// The player of the benchmarks' levels: one move at a time through the engine's input.
+// The player of the benchmarks' levels: one move at a time through the engine's input. It is
+// the game's bot (game::BotPlayer) with the greedy policy, seeded as given.
 class MovePlayer : public engine::EventSource {
 public:
     virtual int chainsPlayed() const = 0;
@@ -62,8 +63,9 @@ struct PlayOptions {
     int frameCap = 36000;  // as the headless run's cap
     bool drawing = false;
     bool notes = false;  // keep a FrameNote per frame
-    // Frames the player looks at the field before each move (from the start of play and from
-    // each chain's OnNextMove) before it is asked for one; 0 plays as fast as the player can.
+    // Frames the player looks at the field before each move (from the start of play, and from
+    // the OnNextMove that ends the last resolution: it waits for its moves to play out) before
+    // it is asked for one; 0 plays as fast as the player can.
     int thinkFrames = 0;
     // Tell frames in which items joined or left the field (FrameNote::refilling); it looks at
     // every item after each frame.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace engine {
@@ -9,6 +10,9 @@ namespace engine {
 Result<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return Error{path, "", std::string("cannot open: ") + std::strerror(errno)};
+    // A folder opens as a stream too, and tells a size no read can give.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Error{path, "", "not a file that can be read whole"};
     const std::streamoff size = in.tellg();
     if (size < 0) return Error{path, "", "cannot tell the file's size"};
     std::vector<uint8_t> bytes(static_cast<size_t>(size));

@@ -33,7 +33,7 @@ TEST(ReadFileBytes, AnEmptyFileHasNoBytes) {
 
 TEST(ReadFileBytes, AMissingFileOrAFolderIsAnErrorNamingThePath) {
     testing_support::TempDir dir("file-bytes");
-    for (const std::string path : {(dir / "missing.png").string(), dir.string()}) {
+    for (const std::string& path : {(dir / "missing.png").string(), dir.string()}) {
         auto read = engine::ReadFileBytes(path);
         ASSERT_FALSE(read) << path;
         EXPECT_EQ(read.error().file, path);
