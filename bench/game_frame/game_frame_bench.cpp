@@ -6,7 +6,8 @@
 // game_frame_ratio: one playthrough with the player moving as fast as it can is recorded —
 // every frame's kind and every body of the world as the game made, changed and removed it —
 // and replayed into a bare Box2D world that steps the same bodies the same steps. The ratio
-// sets the game's frames in play (state Playing) against the bare steps of those frames.
+// sets the game's frames in play (from the first frame in state Playing to the last) against
+// the bare world's steps of those frames, both in CPU time of the thread (cpu_clock.h).
 //
 // steady_frame_allocs: a playthrough where the player looks at the field for a second before
 // each move. A steady frame is one in play with no chain being resolved, no touch on the field
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,17 +27,18 @@
 #include "bench/support/allocation_traces.h"
 #include "bench/support/arguments.h"
 #include "bench/support/bare_world.h"
+#include "bench/support/cpu_clock.h"
 #include "bench/support/densest_level.h"
 #include "bench/support/headless_game.h"
 #include "bench/support/machine_cores.h"
 #include "bench/support/metrics.h"
 #include "bench/support/playthrough.h"
+#include "bench/support/turns.h"
 #include "bench/support/world_schedule.h"
 #include "game/core/level_outcome.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using bench_support::BareWorld;
 using bench_support::FrameNote;
 
@@ -45,17 +46,10 @@ constexpr unsigned long long kSeed = 7;
 // How long the player of the allocation count looks at the field before each move.
 constexpr int kThinkFrames = 60;
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 bench_support::PlayOptions OptionsFor(int level) {
     bench_support::PlayOptions options;
     options.level = level;
     options.seed = kSeed;
-    options.notes = true;
     return options;
 }
 
@@ -63,45 +57,52 @@ struct Recorded {
     int level = 0;
     bench_support::WorldSchedule schedule;
     bench_support::PlayResult play;
-    std::vector<char> stepInPlay;  // per world step: taken in a frame in play
+    // The frames from the first in play to the last (in one stretch: play starts once and
+    // ends once), and the world steps taken in them.
+    int firstInPlay = -1, lastInPlay = -1;
     int framesInPlay = 0;
-    int stepsInPlay = 0;
+    int firstStep = 0, endStep = 0;
 };
 
 void Record(bench_support::HeadlessGame& game, Recorded& recorded) {
     bench_support::PlayOptions options = OptionsFor(recorded.level);
+    options.notes = true;
     options.record = &recorded.schedule;
     bench_support::Play(game, options, recorded.play);
-    recorded.stepInPlay.assign(static_cast<size_t>(recorded.schedule.steps), 0);
-    for (const FrameNote& note : recorded.play.notes) {
-        if (!note.inPlay) continue;
+    const std::vector<FrameNote>& notes = recorded.play.notes;
+    for (int f = 0; f < static_cast<int>(notes.size()); ++f) {
+        if (!notes[static_cast<size_t>(f)].inPlay) continue;
         ++recorded.framesInPlay;
-        recorded.stepsInPlay += note.steps;
-        for (int s = note.firstStep; s < note.firstStep + note.steps; ++s) recorded.stepInPlay[static_cast<size_t>(s)] = 1;
+        if (recorded.firstInPlay < 0) recorded.firstInPlay = f;
+        recorded.lastInPlay = f;
     }
+    if (recorded.firstInPlay < 0) return;
+    recorded.firstStep = notes[static_cast<size_t>(recorded.firstInPlay)].firstStep;
+    const FrameNote& last = notes[static_cast<size_t>(recorded.lastInPlay)];
+    recorded.endStep = last.firstStep + last.steps;
 }
 
-// Seconds of the game's frames in play in one playthrough, the player's share taken out;
+int WindowFrames(const Recorded& recorded) { return recorded.lastInPlay - recorded.firstInPlay + 1; }
+
+// CPU seconds of the game's frames in play in one playthrough, the player's share taken out;
 // false when it did not play out as the recorded one.
 bool TimeGameInPlay(bench_support::HeadlessGame& game, const Recorded& recorded, double& seconds) {
+    bench_support::PlayOptions options = OptionsFor(recorded.level);
+    options.windowFirst = recorded.firstInPlay;
+    options.windowLast = recorded.lastInPlay;
     bench_support::PlayResult play;
-    bench_support::Play(game, OptionsFor(recorded.level), play);
-    seconds = 0.0;
-    const size_t frames = std::min(play.notes.size(), recorded.play.notes.size());
-    for (size_t f = 0; f < frames; ++f)
-        if (recorded.play.notes[f].inPlay) seconds += play.notes[f].seconds - play.notes[f].playerSeconds;
+    bench_support::Play(game, options, play);
+    seconds = play.windowCpuSeconds - play.windowPlayerSeconds;
     return play.digest == recorded.play.digest && play.frames == recorded.play.frames;
 }
 
-// Seconds of the bare world's steps that the game took in frames in play.
+// CPU seconds of the bare world's steps that the game took in its frames in play.
 double TimeBareInPlay(const Recorded& recorded, BareWorld::Sleep sleep) {
     BareWorld bare(recorded.schedule, sleep);
-    double seconds = 0.0;
-    for (int s = 0; s < recorded.schedule.steps; ++s) {
-        const Clock::time_point start = Clock::now();
-        bare.Step();
-        if (recorded.stepInPlay[static_cast<size_t>(s)]) seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    bare.RunTo(recorded.firstStep);
+    const double start = bench_support::ThreadCpuSeconds();
+    bare.RunTo(recorded.endStep);
+    const double seconds = bench_support::ThreadCpuSeconds() - start;
     benchmark::DoNotOptimize(bare.bodyCount());
     return seconds;
 }
@@ -119,6 +120,7 @@ AllocationsByKind CountAllocations(bench_support::HeadlessGame& game, int level)
     bench_support::PlayOptions options = OptionsFor(level);
     options.thinkFrames = kThinkFrames;
     options.watchItems = true;
+    options.notes = true;
     bench_support::PlayResult play;
     bench_support::Play(game, options, play);
     AllocationsByKind counted;
@@ -199,40 +201,39 @@ int main(int argc, char** argv) {
     }
     Record(game, recorded);
     const bench_support::PlayResult& play = recorded.play;
+    if (recorded.framesInPlay == 0) {
+        std::fprintf(stderr, "level %d never came into play\n", recorded.level);
+        return 1;
+    }
     std::printf("level %d (%d items in play): %d frames, %d chains played, %s, %d world steps, "
-                "%d bodies joined (at most %d at once); %d frames in play with %d world steps\n",
+                "%d bodies joined (at most %d at once); frames %d to %d in play (%d of them in state Playing) "
+                "with world steps %d to %d\n",
                 recorded.level, items, play.frames, play.chains, std::string(game::ResultName(play.outcome.result)).c_str(),
                 recorded.schedule.steps, static_cast<int>(recorded.schedule.bodies.size()),
-                recorded.schedule.MostBodies(), recorded.framesInPlay, recorded.stepsInPlay);
+                recorded.schedule.MostBodies(), recorded.firstInPlay, recorded.lastInPlay, recorded.framesInPlay,
+                recorded.firstStep, recorded.endStep - 1);
 
+    // Sides of each turn: the game, the bare world with the game's sleep switches, the bare
+    // world with Box2D's own sleeping.
+    enum Side : size_t { kGame, kBare, kBareOwnSleep };
     bool sameRun = true;
-    std::vector<double> gameSeconds, bareSeconds, bareOwnSleepSeconds;
-    benchmark::RegisterBenchmark("BM_FramesInPlayThroughTheGame",
+    bench_support::Turns turns({[&] {
+                                    double seconds = 0.0;
+                                    sameRun = TimeGameInPlay(game, recorded, seconds) && sameRun;
+                                    return seconds;
+                                },
+                                [&] { return TimeBareInPlay(recorded, BareWorld::Sleep::AsTheGame); },
+                                [&] { return TimeBareInPlay(recorded, BareWorld::Sleep::BoxOwn); }});
+    benchmark::RegisterBenchmark("BM_FramesInPlayAgainstBareBox2D",
                                  [&](benchmark::State& state) {
                                      for (auto _ : state) {
-                                         double seconds = 0.0;
-                                         sameRun = TimeGameInPlay(game, recorded, seconds) && sameRun;
-                                         gameSeconds.push_back(seconds);
-                                         state.SetIterationTime(seconds);
+                                         const std::vector<double> taken = turns.Take();
+                                         state.SetIterationTime(taken[kGame]);
+                                         state.counters["bare_ms"] = taken[kBare] * 1e3;
+                                         state.counters["bare_own_sleep_ms"] = taken[kBareOwnSleep] * 1e3;
+                                         state.counters["ratio"] = taken[kGame] / taken[kBare];
                                      }
                                  })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    auto bare = [&](BareWorld::Sleep sleep, std::vector<double>& into) {
-        return [&recorded, sleep, &into](benchmark::State& state) {
-            for (auto _ : state) {
-                const double seconds = TimeBareInPlay(recorded, sleep);
-                into.push_back(seconds);
-                state.SetIterationTime(seconds);
-            }
-        };
-    };
-    benchmark::RegisterBenchmark("BM_StepsInPlayBareBox2D", bare(BareWorld::Sleep::AsTheGame, bareSeconds))
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_StepsInPlayBareBox2DOwnSleep", bare(BareWorld::Sleep::BoxOwn, bareOwnSleepSeconds))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
@@ -244,21 +245,22 @@ int main(int argc, char** argv) {
                 "(%d of them allocated), %d touching, %d resolving, %d refilling\n",
                 allocations.chains, allocations.steady, allocations.steadyFramesThatAllocated, allocations.touching,
                 allocations.resolving, allocations.refilling);
-    const double inPlay = std::max(1, recorded.framesInPlay);
-    const double ours = Median(gameSeconds), bareBox = Median(bareSeconds), ownSleep = Median(bareOwnSleepSeconds);
-    std::printf("medians over %zu runs: a frame in play %.3f ms through the game, its steps %.3f ms bare\n",
-                gameSeconds.size(), ours * 1e3 / inPlay, bareBox * 1e3 / inPlay);
+    const double inPlay = WindowFrames(recorded);
+    const auto [lowest, highest] = turns.RatioRange(kGame, kBare);
+    std::printf("%zu turns: a frame in play %.3f ms through the game, its steps %.3f ms bare (medians); "
+                "ratios of a turn from %.3f to %.3f\n",
+                turns.count(), turns.Median(kGame) * 1e3 / inPlay, turns.Median(kBare) * 1e3 / inPlay, lowest, highest);
     bench_support::PrintCores();
     bench_support::Metric("game_frame_items", items, "count", "info");
-    bench_support::Metric("game_frame_in_play_ms", ours * 1e3 / inPlay, "ms", "info");
-    bench_support::Metric("game_frame_own_sleep_ratio", ownSleep > 0 ? ours / ownSleep : 0.0, "x", "info");
+    bench_support::Metric("game_frame_in_play_ms", turns.Median(kGame) * 1e3 / inPlay, "ms", "info");
+    bench_support::Metric("game_frame_own_sleep_ratio", turns.MedianRatio(kGame, kBareOwnSleep), "x", "info");
     bench_support::Metric("touching_frame_allocs", PerFrame(allocations.touchingAllocations, allocations.touching),
                           "count", "info");
     bench_support::Metric("resolving_frame_allocs", PerFrame(allocations.resolvingAllocations, allocations.resolving),
                           "count", "info");
     bench_support::Metric("refilling_frame_allocs", PerFrame(allocations.refillingAllocations, allocations.refilling),
                           "count", "info");
-    bench_support::Metric("game_frame_ratio", bareBox > 0 ? ours / bareBox : 0.0, "x", "target<=1.25");
+    bench_support::Metric("game_frame_ratio", turns.MedianRatio(kGame, kBare), "x", "target<=1.25");
     bench_support::Metric("steady_frame_allocs", PerFrame(allocations.steadyAllocations, allocations.steady), "count",
                           "target<=0");
     benchmark::Shutdown();

@@ -5,11 +5,11 @@
 // the game made, changed and removed it — and replayed into a bare Box2D world that steps the
 // same bodies the same steps. The same playthrough is also played with every frame drawn by
 // the software renderer, for what drawing would cost. The player's own time (its Poll runs
-// inside the frame) is taken out of the game's figures: the player is not the game.
+// inside the frame) is taken out of the game's figures: the player is not the game. Times are
+// CPU time of the thread (cpu_clock.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,35 +18,22 @@
 #include "bench/support/alloc_counter.h"
 #include "bench/support/arguments.h"
 #include "bench/support/bare_world.h"
+#include "bench/support/cpu_clock.h"
 #include "bench/support/densest_level.h"
 #include "bench/support/headless_game.h"
 #include "bench/support/machine_cores.h"
 #include "bench/support/metrics.h"
 #include "bench/support/playthrough.h"
+#include "bench/support/turns.h"
 #include "bench/support/world_schedule.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using bench_support::BareWorld;
 
 constexpr unsigned long long kSeed = 7;
-// Drawn playthroughs cost a software-rendered frame each: fewer of them.
+// Drawn playthroughs cost a software-rendered frame each: fewer turns of them.
 constexpr int kDrawnRepetitions = 3;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-struct Timed {
-    std::vector<double> game;      // seconds of the whole playthrough, the player's share out
-    std::vector<double> withPlayer;
-    std::vector<double> bare;
-    std::vector<double> bareOwnSleep;
-    std::vector<double> drawn;  // drawn playthroughs, the player's share out
-};
 
 }  // namespace
 
@@ -76,52 +63,59 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the level did not end within %d frames\n", options.frameCap);
 
     bool sameRun = true;
-    Timed timed;
-    auto playthrough = [&](bool drawing, std::vector<double>& into, benchmark::State& state) {
+    double withPlayer = 0.0;  // the last undrawn playthrough's seconds with the player's share
+    auto playthrough = [&](bool drawing) {
         bench_support::PlayOptions run = options;
         run.record = nullptr;
         run.drawing = drawing;
         bench_support::PlayResult result;
         bench_support::Play(game, run, result);
         sameRun = sameRun && result.digest == recorded.digest && result.frames == recorded.frames;
-        const double seconds = result.seconds - result.playerSeconds;
-        into.push_back(seconds);
-        if (!drawing) timed.withPlayer.push_back(result.seconds);
-        state.SetIterationTime(seconds);
+        if (!drawing) withPlayer = result.cpuSeconds;
+        return result.cpuSeconds - result.playerSeconds;
     };
-    auto bareRun = [&](BareWorld::Sleep sleep, std::vector<double>& into, benchmark::State& state) {
+    auto bareRun = [&](BareWorld::Sleep sleep) {
         BareWorld bare(schedule, sleep);
-        const Clock::time_point start = Clock::now();
+        const double start = bench_support::ThreadCpuSeconds();
         bare.Run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = bench_support::ThreadCpuSeconds() - start;
         benchmark::DoNotOptimize(bare.bodyCount());
-        into.push_back(seconds);
-        state.SetIterationTime(seconds);
+        return seconds;
     };
-    benchmark::RegisterBenchmark("BM_PlaythroughUndrawn",
+    // Sides of a turn: the game undrawn, the bare world with the game's sleep switches, and
+    // with Box2D's own sleeping; the drawn playthrough has turns of its own with an undrawn one.
+    enum Side : size_t { kGame, kBare, kBareOwnSleep };
+    std::vector<double> withPlayerSeconds;
+    bench_support::Turns turns({[&] {
+                                    const double seconds = playthrough(false);
+                                    withPlayerSeconds.push_back(withPlayer);
+                                    return seconds;
+                                },
+                                [&] { return bareRun(BareWorld::Sleep::AsTheGame); },
+                                [&] { return bareRun(BareWorld::Sleep::BoxOwn); }});
+    enum DrawnSide : size_t { kDrawn, kUndrawn };
+    bench_support::Turns drawnTurns({[&] { return playthrough(true); }, [&] { return playthrough(false); }});
+    benchmark::RegisterBenchmark("BM_PlaythroughAgainstBareBox2D",
                                  [&](benchmark::State& state) {
-                                     for (auto _ : state) playthrough(false, timed.game, state);
+                                     for (auto _ : state) {
+                                         const std::vector<double> taken = turns.Take();
+                                         state.SetIterationTime(taken[kGame]);
+                                         state.counters["bare_ms"] = taken[kBare] * 1e3;
+                                         state.counters["bare_own_sleep_ms"] = taken[kBareOwnSleep] * 1e3;
+                                         state.counters["ratio"] = taken[kGame] / taken[kBare];
+                                     }
                                  })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_PlaythroughBareBox2D",
+    benchmark::RegisterBenchmark("BM_PlaythroughDrawnAgainstUndrawn",
                                  [&](benchmark::State& state) {
-                                     for (auto _ : state) bareRun(BareWorld::Sleep::AsTheGame, timed.bare, state);
-                                 })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_PlaythroughBareBox2DOwnSleep",
-                                 [&](benchmark::State& state) {
-                                     for (auto _ : state) bareRun(BareWorld::Sleep::BoxOwn, timed.bareOwnSleep, state);
-                                 })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_PlaythroughDrawnEveryFrame",
-                                 [&](benchmark::State& state) {
-                                     for (auto _ : state) playthrough(true, timed.drawn, state);
+                                     for (auto _ : state) {
+                                         const std::vector<double> taken = drawnTurns.Take();
+                                         state.SetIterationTime(taken[kDrawn]);
+                                         state.counters["undrawn_ms"] = taken[kUndrawn] * 1e3;
+                                         state.counters["ratio"] = taken[kDrawn] / taken[kUndrawn];
+                                     }
                                  })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -130,20 +124,24 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (!sameRun) std::fprintf(stderr, "a timed playthrough ended elsewhere than the recorded one\n");
 
-    const double ours = Median(timed.game), bare = Median(timed.bare), drawn = Median(timed.drawn);
-    const double withPlayer = Median(timed.withPlayer), ownSleep = Median(timed.bareOwnSleep);
-    std::printf("medians: %.1f ms through the game (%.1f ms with the player's own time), %.1f ms bare Box2D, "
-                "%.1f ms drawn every frame\n",
-                ours * 1e3, withPlayer * 1e3, bare * 1e3, drawn * 1e3);
+    const double ours = turns.Median(kGame), bare = turns.Median(kBare);
+    const double drawn = drawnTurns.Median(kDrawn);
+    std::sort(withPlayerSeconds.begin(), withPlayerSeconds.end());
+    const double withPlayerMedian = withPlayerSeconds.empty() ? 0.0 : withPlayerSeconds[withPlayerSeconds.size() / 2];
+    const auto [lowest, highest] = turns.RatioRange(kGame, kBare);
+    std::printf("%zu turns: %.1f ms through the game (%.1f ms with the player's own time), %.1f ms bare Box2D "
+                "(medians); ratios of a turn from %.3f to %.3f\n",
+                turns.count(), ours * 1e3, withPlayerMedian * 1e3, bare * 1e3, lowest, highest);
+    std::printf("%zu turns drawn against undrawn: %.1f ms drawn every frame (median)\n", drawnTurns.count(), drawn * 1e3);
     bench_support::PrintCores();
-    bench_support::Metric("sim_seconds_per_wall_second", ours > 0 ? simulated / ours : 0.0, "x", "info");
-    bench_support::Metric("sim_seconds_per_wall_second_with_player", withPlayer > 0 ? simulated / withPlayer : 0.0, "x",
-                          "info");
-    bench_support::Metric("sim_seconds_per_wall_second_bare", bare > 0 ? simulated / bare : 0.0, "x", "info");
-    bench_support::Metric("sim_seconds_per_wall_second_drawn", drawn > 0 ? simulated / drawn : 0.0, "x", "info");
-    bench_support::Metric("sim_drawing_cost_ratio", ours > 0 ? drawn / ours : 0.0, "x", "info");
-    bench_support::Metric("sim_cost_own_sleep_ratio", ownSleep > 0 ? ours / ownSleep : 0.0, "x", "info");
-    bench_support::Metric("sim_cost_ratio", bare > 0 ? ours / bare : 0.0, "x", "target<=1.3");
+    auto perWallSecond = [&](double seconds) { return seconds > 0 ? simulated / seconds : 0.0; };
+    bench_support::Metric("sim_seconds_per_wall_second", perWallSecond(ours), "x", "info");
+    bench_support::Metric("sim_seconds_per_wall_second_with_player", perWallSecond(withPlayerMedian), "x", "info");
+    bench_support::Metric("sim_seconds_per_wall_second_bare", perWallSecond(bare), "x", "info");
+    bench_support::Metric("sim_seconds_per_wall_second_drawn", perWallSecond(drawn), "x", "info");
+    bench_support::Metric("sim_drawing_cost_ratio", drawnTurns.MedianRatio(kDrawn, kUndrawn), "x", "info");
+    bench_support::Metric("sim_cost_own_sleep_ratio", turns.MedianRatio(kGame, kBareOwnSleep), "x", "info");
+    bench_support::Metric("sim_cost_ratio", turns.MedianRatio(kGame, kBare), "x", "target<=1.3");
     benchmark::Shutdown();
     return sameRun ? 0 : 1;
 }

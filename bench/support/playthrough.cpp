@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/cpu_clock.h"
 #include "bench/support/world_recorder.h"
 #include "bench/support/world_schedule.h"
 #include "engine/core/runtime.h"
@@ -164,7 +165,13 @@ bool Play(HeadlessGame& game, const PlayOptions& options, PlayResult& result) {
     bool wasPlaying = false;
     unsigned long long items = options.watchItems ? ItemsOnField() : 0;
     bool joinedLastFrame = false;
+    double windowStart = 0.0, windowPlayerStart = 0.0;
+    const double cpuStart = ThreadCpuSeconds();
     while (result.frames < options.frameCap) {
+        if (result.frames == options.windowFirst) {
+            windowPlayerStart = seat.seconds;
+            windowStart = ThreadCpuSeconds();
+        }
         FrameNote note;
         note.firstStep = options.record ? options.record->steps : 0;
         const double playerSecondsBefore = seat.seconds;
@@ -205,11 +212,16 @@ bool Play(HeadlessGame& game, const PlayOptions& options, PlayResult& result) {
         }
         wasPlaying = Playing();
         result.seconds += note.seconds;
+        if (result.frames == options.windowLast) {
+            result.windowCpuSeconds = ThreadCpuSeconds() - windowStart;
+            result.windowPlayerSeconds = seat.seconds - windowPlayerStart;
+        }
         ++result.frames;
         if (options.notes) result.notes.push_back(note);
         outcome.Observe();
         if (outcome.ended()) break;
     }
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     engine::InputSystem::RemoveSource(&seat);
     result.chains = player->chainsPlayed();
     result.outcome = outcome.outcome();

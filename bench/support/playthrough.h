@@ -31,7 +31,7 @@ struct FrameNote {
     // In play, no chain being resolved, no touch, no item joining or leaving: the field rests
     // or settles while the player looks for a move.
     bool steady() const { return inPlay && !resolving && !touching && !refilling; }
-    double seconds = 0.0;        // wall time of the whole frame
+    double seconds = 0.0;        // wall time of the whole frame (steady clock)
     double playerSeconds = 0.0;  // of which the player's Poll took
     size_t allocations = 0;      // heap allocations during the frame
     size_t playerAllocations = 0;
@@ -45,7 +45,13 @@ struct PlayResult {
     unsigned long long digest = 0;  // HeadlessGame::PlayDigest at the end
     std::vector<FrameNote> notes;   // with PlayOptions::notes
     double seconds = 0.0;           // wall time of all frames
-    double playerSeconds = 0.0;
+    double playerSeconds = 0.0;     // of which the player's Poll took
+    // CPU time of the thread from the first frame's start to the last frame's end (the
+    // playthrough's own bookkeeping between frames is a few reads of the clock and counters).
+    double cpuSeconds = 0.0;
+    // The same over PlayOptions' window of frames, and the player's share of the window (wall).
+    double windowCpuSeconds = 0.0;
+    double windowPlayerSeconds = 0.0;
     int steps = 0;  // world steps (when recorded)
 };
 
@@ -71,6 +77,9 @@ struct PlayOptions {
     // every item after each frame.
     bool watchItems = false;
     WorldSchedule* record = nullptr;  // write the world's schedule here
+    // Frames windowFirst..windowLast (counted from 0) are timed apart (PlayResult's window).
+    int windowFirst = -1;
+    int windowLast = -1;
     // Around every frame (for profilers and allocation traces): before it, what it looks like
     // it will be from how the last one ended (without times, steps and counts); after it, what
     // it was (without the player's share and the steps).
