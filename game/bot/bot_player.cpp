@@ -39,12 +39,13 @@ void BotPlayer::Poll(double now, std::vector<engine::PlatformEvent>& out) {
     if (now + 1e-9 < lastPoll_) {
         input_ = engine::ScriptedInput{};
         chain_.clear();
+        dragging_ = false;
         awaitingOutcome_ = false;
         waitFrames_ = 0;
         refused_.clear();
     }
     lastPoll_ = now;
-    if (!chain_.empty()) {
+    if (dragging_) {
         ContinueDrag(now);
     } else {
         if (awaitingOutcome_) CheckOutcome();
@@ -70,7 +71,11 @@ void BotPlayer::LookForMove(double now, LevelManager& level) {
     Camera2DFollow* follow = camera ? camera->GetComponent<Camera2DFollow>() : nullptr;
     if (!follow) return;
     Chain chain = Choose(BotField::Look(*follow));
-    if (chain.empty() || !AtRest(chain)) {
+    if (chain.empty()) {
+        waitFrames_ = kNoChainRetryFrames;
+        return;
+    }
+    if (!AtRest(chain)) {
         waitFrames_ = kRetryFrames;
         return;
     }
@@ -125,6 +130,7 @@ void BotPlayer::StartDrag(Chain chain, double now, const LevelManager& level) {
     input_ = engine::ScriptedInput{};
     input_.SetWorldToScreen(MainCameraWorldToScreen);
     chain_ = std::move(chain);
+    dragging_ = true;
     nextStep_ = 0;
     limitBefore_ = level.Limit;
     ContinueDrag(now);
@@ -134,14 +140,14 @@ void BotPlayer::ContinueDrag(double now) {
     const IColorableComponent* item = nextStep_ < chain_.size() ? chain_[nextStep_].get() : nullptr;
     const bool gone = nextStep_ < chain_.size() && (!item || !item->gameObject()->activeInHierarchy());
     if (gone && nextStep_ == 0) {
-        chain_.clear();
+        dragging_ = false;
         return;
     }
     if (gone || nextStep_ == chain_.size()) {
         // Released where the pointer is: on the last item, or short of one that left.
         input_.Release(now);
         refused_.push_back(chain_);
-        chain_.clear();
+        dragging_ = false;
         awaitingOutcome_ = true;
         return;
     }

@@ -25,19 +25,25 @@ class LevelManager;
 // Outside a level in state Playing, or while the field is not ready for a move, it sends nothing.
 //
 // How it picks a chain is its policy (bot_policy.h). A drag is one pointer event a frame,
-// steps added to its script at the time they are sent: a press on the first item, a move onto
-// each next item, a release on the last. The mouse stands in for the finger, since the
-// selection probes ahead of it along the line from the press: on each next item the pointer
-// stops short of the centre by kFingerLead of the item's size (on the item still), so the
-// probe ends at that item and never takes the next one in line before the pointer gets there.
+// each added to its script at the time it is sent, the main camera turning world points into
+// window pixels: a press on the first item, a move onto each next item, a release on the
+// last. The pointer is the mouse, whose drag the selection probes along the line from the
+// press, a little beyond the pointer: so on each next item the pointer stops short of the
+// centre (still on the item), and the probe ends at that item instead of taking the next one
+// in line before the pointer gets there.
+//
+// It counts a drag as played when the moves shown drop by one by the next frame; otherwise
+// the game refused it.
 class BotPlayer final : public engine::EventSource {
 public:
     // Items of the chosen chain must move slower than this (units per second) to be dragged.
     static constexpr float kDragSpeed = 0.3f;
-    // Frames between two looks at a field that offered no chain to drag yet.
+    // Frames before the next look at the field when the chosen chain was still moving, and
+    // when the field offered no chain at all (it changes only as items fall in).
     static constexpr int kRetryFrames = 6;
-    // How far short of an item's centre the pointer stops, in item radii, and at most in
-    // units of the selection's probe reach.
+    static constexpr int kNoChainRetryFrames = 20;
+    // How far short of an item's centre the pointer stops: this many of the item's radii, and
+    // at most this share of the selection's probe reach (SelectionManager::kProbeReach).
     static constexpr float kFingerLead = 0.7f;
     static constexpr float kMaxLeadOfProbe = 0.5f;
     static constexpr size_t kSearchBudget = ChainSearch::kDefaultBudget;
@@ -50,6 +56,10 @@ public:
     int chainsPlayed() const { return chainsPlayed_; }
     // Drags that the game did not count.
     int chainsRefused() const { return chainsRefused_; }
+    // The chain of the drag under way or, between drags, of the last one, in drag order, as
+    // the bot chose it (the game may take an item more or less where the finger's probe
+    // reaches further or a bridge is needed).
+    const std::vector<engine::Ref<IColorableComponent>>& lastChain() const { return chain_; }
     // Chain searches made, and their extension steps in all (ChainSearch::stepsTaken).
     size_t searches() const { return searches_; }
     size_t searchSteps() const { return searchSteps_; }
@@ -80,7 +90,8 @@ private:
     size_t searches_ = 0;
     size_t searchSteps_ = 0;
 
-    Chain chain_;            // the chain being dragged
+    Chain chain_;            // the chain being dragged, or the last one dragged
+    bool dragging_ = false;
     size_t nextStep_ = 0;    // 0 press, 1..n-1 moves, n release
     engine::Vector2 pressedAt_;
     bool awaitingOutcome_ = false;

@@ -1,6 +1,15 @@
 #include "game/bot/bot_policy.h"
 
+#include "game/bot/bot_player.h"
+#include "game/bot/chain_worth.h"
+#include "game/specials/touch_counter.h"
+
 namespace game {
+
+// The policy text in bot_policy.h gives these numbers; it must change with them.
+static_assert(ChainWorth::kStripedItemWorth == 100);
+static_assert(TouchCounter::kOneLine == 6);
+static_assert(BotPlayer::kDragSpeed == 0.3f);
 
 std::optional<BotPolicy> ParseBotPolicy(std::string_view name) {
     if (name == "greedy") return BotPolicy::Greedy;

@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector2.h"
 #include "game/items/i_colorable_component.h"
@@ -23,15 +25,19 @@ constexpr size_t kMinChain = static_cast<size_t>(SelectionManager::kMinChain);
 
 engine::Vector2 PositionOf(const IColorableComponent& item) { return item.transform()->position(); }
 
-// On the field for good: active, not destroyed, and not already hit and on its way out (the
-// last items of a released chain still show for a moment after input is given back).
+// On the field for good: active, not destroyed, not already hit and on its way out (the
+// last items of a released chain still show for a moment after input is given back), and
+// in the physics world where the finger can touch it (not flying onto another item's place).
 bool OnTheField(const IColorableComponent& item) {
     if (!item.gameObject()->activeInHierarchy()) return false;
     const IDestroyableComponent* destroyable = item.destroyable();
     const IHighlightableComponent* look = item.highlightable();
     if (!destroyable || destroyable->destroyed || !look || !look->selectable) return false;
-    const auto* model = item.GetComponent<Item>();
-    return !model || !model->destroying;
+    if (const auto* model = item.GetComponent<Item>(); model && model->destroying) return false;
+    const auto* collider = item.GetComponent<engine::Collider2D>();
+    if (!collider || !collider->isActiveAndEnabled() || !collider->inWorld()) return false;
+    const auto* body = item.GetComponent<engine::Rigidbody2D>();
+    return !body || body->simulated;
 }
 
 }  // namespace
@@ -89,16 +95,13 @@ const std::vector<ChainSearch::Items>& ChainSearch::Groups() {
     for (size_t first = 0; first < items_.size(); ++first) {
         if (grouped[first]) continue;
         Items group;
-        std::vector<char> members(items_.size(), 0);
         for (IColorableComponent* member : CandidateGroup(items_[first])) {
             const size_t index = IndexOf(member);
             if (index == items_.size()) continue;
             group.push_back(member);
-            members[index] = 1;
             grouped[index] = 1;
         }
         groups_.push_back(std::move(group));
-        inGroup_.push_back(std::move(members));
     }
     return groups_;
 }
@@ -117,61 +120,96 @@ void ChainSearch::FindNeighbours() {
     if (neighboursFound_) return;
     neighboursFound_ = true;
     neighbours_.assign(items_.size(), {});
-    // The touching rule is asked from each side once: a multicolour item lists only other
-    // multicolour items, though every coloured neighbour counts it as touching.
+    touches_.assign(items_.size(), {});
     for (size_t i = 0; i < items_.size(); ++i) {
         for (IColorableComponent* near : NearOf(items_[i])) {
             const size_t j = IndexOf(near);
             if (j == items_.size() || j == i) continue;
+            touches_[i].push_back(j);
+            // Touching counts from either side: a multicolour item lists only other
+            // multicolour items, though every coloured neighbour lists it.
             neighbours_[i].push_back(j);
             neighbours_[j].push_back(i);
         }
     }
-    for (std::vector<size_t>& list : neighbours_) {
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
-    }
-}
-
-bool ChainSearch::MayFollow(size_t last, size_t next, int color, size_t group) const {
-    if (onPath_[next] || !inGroup_[group][next]) return false;
-    const IColorableComponent& item = *items_[next];
-    if (item.color != color && item.color != kNoColor) return false;
-    if (!CanJoin(item)) return false;
-    return engine::Vector2::Distance(PositionOf(*items_[last]), PositionOf(item)) <= LineManager::kGapDistance;
-}
-
-void ChainSearch::ForEachPath(size_t budget, const std::function<void(Path)>& visit) {
-    Groups();
-    FindNeighbours();
-    stepsTaken_ = 0;
-    onPath_.assign(items_.size(), 0);
-
-    size_t sizesLeft = 0;
-    for (const Items& group : groups_)
-        if (group.size() >= kMinChain) sizesLeft += group.size();
-    for (size_t g = 0; g < groups_.size(); ++g) {
-        const Items& group = groups_[g];
-        if (group.size() < kMinChain) continue;
-        // This group's share of what is left, by its size; what it leaves goes on.
-        const size_t left = budget - stepsTaken_;
-        size_t groupBudget = left * group.size() / sizesLeft;
-        sizesLeft -= group.size();
-        const size_t groupStart = stepsTaken_;
-        std::vector<size_t> starts;
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (inGroup_[g][i] && CanBegin(*items_[i])) starts.push_back(i);
-        for (size_t s = 0; s < starts.size(); ++s) {
-            const size_t groupLeft = groupBudget - (stepsTaken_ - groupStart);
-            SearchFrom(starts[s], g, groupLeft / (starts.size() - s), visit);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        for (std::vector<size_t>* list : {&neighbours_[i], &touches_[i]}) {
+            std::sort(list->begin(), list->end());
+            list->erase(std::unique(list->begin(), list->end()), list->end());
         }
     }
 }
 
-void ChainSearch::SearchFrom(size_t start, size_t group, size_t budget, const std::function<void(Path)>& visit) {
+std::vector<std::vector<size_t>> ChainSearch::Clusters() const {
+    std::vector<std::vector<size_t>> clusters;
+    std::vector<char> seen(items_.size(), 0);
+    for (size_t first = 0; first < items_.size(); ++first) {
+        if (seen[first]) continue;
+        seen[first] = 1;
+        std::vector<size_t> cluster{first};
+        for (size_t k = 0; k < cluster.size(); ++k)
+            for (size_t next : neighbours_[cluster[k]])
+                if (!seen[next]) {
+                    seen[next] = 1;
+                    cluster.push_back(next);
+                }
+        std::sort(cluster.begin(), cluster.end());
+        clusters.push_back(std::move(cluster));
+    }
+    return clusters;
+}
+
+bool ChainSearch::InStartGroup(size_t item) {
+    if (startGroup_.empty()) {
+        startGroup_.assign(items_.size(), 0);
+        for (IColorableComponent* member : CandidateGroup(items_[pathIndices_.front()]))
+            if (const size_t index = IndexOf(member); index < items_.size()) startGroup_[index] = 1;
+    }
+    return startGroup_[item] != 0;
+}
+
+bool ChainSearch::MayFollow(size_t last, size_t next, int color) {
+    if (onPath_[next]) return false;
+    const IColorableComponent& item = *items_[next];
+    if (item.color != color && item.color != kNoColor) return false;
+    if (!CanJoin(item)) return false;
+    if (engine::Vector2::Distance(PositionOf(*items_[last]), PositionOf(item)) > LineManager::kGapDistance) return false;
+    // An item that `last` itself finds touching is in the press's group, as everything the
+    // group's search reaches from the first item is. One that only finds `last` touching (a
+    // multicolour `last`) is offered only if the group's search reaches it another way.
+    const std::vector<size_t>& touching = touches_[last];
+    return std::binary_search(touching.begin(), touching.end(), next) || InStartGroup(next);
+}
+
+void ChainSearch::ForEachPath(size_t budget, const std::function<void(Path)>& visit) {
+    FindNeighbours();
+    stepsTaken_ = 0;
+    onPath_.assign(items_.size(), 0);
+
+    std::vector<std::vector<size_t>> clusters = Clusters();
+    std::erase_if(clusters, [](const std::vector<size_t>& cluster) { return cluster.size() < kMinChain; });
+    size_t sizesLeft = 0;
+    for (const auto& cluster : clusters) sizesLeft += cluster.size();
+    for (const auto& cluster : clusters) {
+        // This cluster's share of what is left, by its size; what it leaves goes on.
+        const size_t clusterBudget = (budget - stepsTaken_) * cluster.size() / sizesLeft;
+        sizesLeft -= cluster.size();
+        const size_t clusterStart = stepsTaken_;
+        std::vector<size_t> starts;
+        for (size_t i : cluster)
+            if (CanBegin(*items_[i])) starts.push_back(i);
+        for (size_t s = 0; s < starts.size(); ++s) {
+            const size_t left = clusterBudget - (stepsTaken_ - clusterStart);
+            SearchFrom(starts[s], left / (starts.size() - s), visit);
+        }
+    }
+}
+
+void ChainSearch::SearchFrom(size_t start, size_t budget, const std::function<void(Path)>& visit) {
     if (budget == 0) return;
     const int color = items_[start]->color;
     const size_t limit = stepsTaken_ + budget;
+    startGroup_.clear();
     pathIndices_.assign(1, start);
     path_.assign(1, items_[start]);
     onPath_[start] = 1;
@@ -183,7 +221,7 @@ void ChainSearch::SearchFrom(size_t start, size_t group, size_t budget, const st
         const size_t last = pathIndices_.back();
         const std::vector<size_t>& around = neighbours_[last];
         size_t& cursor = next.back();
-        while (cursor < around.size() && !MayFollow(last, around[cursor], color, group)) ++cursor;
+        while (cursor < around.size() && !MayFollow(last, around[cursor], color)) ++cursor;
         if (cursor == around.size() || stepsTaken_ >= limit) {
             onPath_[last] = 0;
             pathIndices_.pop_back();

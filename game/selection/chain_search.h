@@ -16,10 +16,11 @@ class IColorableComponent;
 //
 // A candidate group is what a press offers (HighlightManager::GetNearMatches) without the
 // items outside the list. A drag path is a sequence of at least SelectionManager::kMinChain
-// items of one group along which the selection takes every item after the one before: the
-// first a coloured, selectable item that is no secret; each next one selectable, of the
-// chain's colour or multicolour, touching the one before (the touching rule, from either
-// side) and within LineManager::kGapDistance of it, so the finger never needs a bridge.
+// listed items along which the selection takes every item after the one before: the first a
+// coloured, selectable item that is no secret; each next one in the group the press on the
+// first offers, selectable, of the chain's colour or multicolour, touching the one before
+// (the touching rule, from either side) and within LineManager::kGapDistance of it, so the
+// finger never needs a bridge.
 // Paths come in list order (starts, then neighbours), never in address order, so a run
 // searches the same way every time; the budget caps the work, so a big group cannot stall a
 // move.
@@ -44,8 +45,9 @@ public:
     Items FirstChainGroup();
 
     // Calls `visit` with every drag path found within `budget` steps, each prefix of three
-    // or more items being a path of its own. The budget is shared among the groups by size
-    // and, within a group, among its starts, a share left unused passing to the next.
+    // or more items being a path of its own. The budget is shared among the clusters of
+    // listed items that touch one another, by size, and within a cluster among its starts,
+    // a share left unused passing to the next.
     void ForEachPath(size_t budget, const std::function<void(Path)>& visit);
     std::vector<Items> Paths(size_t budget = kDefaultBudget);
     // Steps the last ForEachPath or Paths took; never more than its budget.
@@ -54,7 +56,8 @@ public:
     // A press on `item` can begin a chain: on the field, selectable, coloured, no secret.
     static bool CanBegin(const IColorableComponent& item);
     // `item` can join a chain: on the field, on the item layer the finger's probe sees,
-    // selectable, and neither destroyed nor hit already and on its way out.
+    // selectable, neither destroyed nor hit already and on its way out, and touchable (its
+    // collider in the physics world, its body simulated: not flying onto another's place).
     static bool CanJoin(const IColorableComponent& item);
 
 private:
@@ -63,9 +66,15 @@ private:
     Items CandidateGroup(IColorableComponent* item);
     void CollectGroup(IColorableComponent* current, Items& group, std::unordered_set<const IColorableComponent*>& found);
     void FindNeighbours();
-    // `next` may be dragged right after `last` in a chain of `color` within group `group`.
-    bool MayFollow(size_t last, size_t next, int color, size_t group) const;
-    void SearchFrom(size_t start, size_t group, size_t budget, const std::function<void(Path)>& visit);
+    // The listed items joined through touching listed items, each in list order, in list
+    // order of their first items.
+    std::vector<std::vector<size_t>> Clusters() const;
+    // Whether the press on the path's first item offers `item` (asked only when the touching
+    // rule alone cannot tell, so a search rarely walks whole groups).
+    bool InStartGroup(size_t item);
+    // `next` may be dragged right after `last` in a chain of `color`.
+    bool MayFollow(size_t last, size_t next, int color);
+    void SearchFrom(size_t start, size_t budget, const std::function<void(Path)>& visit);
 
     Items items_;
     std::unordered_map<const IColorableComponent*, size_t> index_;
@@ -73,10 +82,10 @@ private:
     std::unordered_map<const IColorableComponent*, Items> near_;
     std::vector<Items> groups_;
     bool groupsFound_ = false;
-    // Per group, whether each item is a member (a multicolour item can be in several).
-    std::vector<std::vector<char>> inGroup_;
-    // Each item's touching neighbours among the items, by index in list order.
+    // Each item's touching neighbours among the items, from either side, by index in list
+    // order; and those it finds touching itself.
     std::vector<std::vector<size_t>> neighbours_;
+    std::vector<std::vector<size_t>> touches_;
     bool neighboursFound_ = false;
     size_t stepsTaken_ = 0;
 
@@ -84,6 +93,8 @@ private:
     std::vector<size_t> pathIndices_;
     Items path_;
     std::vector<char> onPath_;
+    // The first item's candidate group, by item; empty until asked for.
+    std::vector<char> startGroup_;
 };
 
 }  // namespace game

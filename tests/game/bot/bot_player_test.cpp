@@ -180,7 +180,7 @@ TEST_F(BotPlayerTest, SendsNothingUntilTheLevelIsPlayedInputIsFreeAndTheChainHas
     level_->chainInputBlocked = true;
     EXPECT_FALSE(sendsWithin(30)) << "a released chain is being resolved";
     level_->chainInputBlocked = false;
-    EXPECT_TRUE(sendsWithin(game::BotPlayer::kRetryFrames + 1)) << "the chain has stopped and input is free";
+    EXPECT_TRUE(sendsWithin(game::BotPlayer::kNoChainRetryFrames + 1)) << "the chain has stopped and input is free";
 }
 
 // A cover on the gift box layer that a press finds before the item under it (created

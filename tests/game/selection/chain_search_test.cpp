@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "game/items/i_colorable_component.h"
 #include "game/selection/highlight_manager.h"
 #include "game/selection/line_manager.h"
@@ -169,6 +170,13 @@ TEST_F(ChainSearchTest, WhatTheSelectionRefusesIsNoStep) {
          {}},
         {"an end item taken off the field",
          [this] { Item("C")->gameObject()->SetActive(false); },
+         {}},
+        // Such an item still finds its neighbours, but the finger cannot touch it.
+        {"an end item flying over the field, out of the simulation",
+         [this] { Item("C")->gameObject()->AddComponent<engine::Rigidbody2D>()->SetSimulated(false); },
+         {}},
+        {"an end item whose collider is off",
+         [this] { Item("C")->GetComponent<engine::CircleCollider2D>()->SetEnabled(false); },
          {}},
         {"a middle item off the item layer the finger's probe sees",
          [this] { Item("B")->gameObject()->SetLayer(game::GameLayers::kGiftBox); },
