@@ -163,17 +163,31 @@ void PrintSteadyAllocationStacks(bench_support::HeadlessGame& game, int level) {
     traces.Print(stdout, 40);
 }
 
-// --perf-control FIFO: the ratio's playthrough again under
-// `perf record --control fifo:FIFO -D -1`, which records only while frames in play run.
+// --perf-control FIFO: the ratio's playthrough five times more under
+// `perf record --control fifo:FIFO -D -1`, which records from the first frame in play to the
+// last of each.
 void ProfileFramesInPlay(bench_support::HeadlessGame& game, int level, const std::string& control) {
     std::ofstream perf(control);
+    bool recording = false;
     bench_support::PlayOptions options = OptionsFor(level);
     options.beforeFrame = [&](const FrameNote& expected) {
-        if (expected.inPlay) perf << "enable" << std::endl;
+        if (expected.inPlay && !recording) {
+            perf << "enable" << std::endl;
+            recording = true;
+        }
     };
-    options.afterFrame = [&](const FrameNote&) { perf << "disable" << std::endl; };
-    bench_support::PlayResult play;
-    bench_support::Play(game, options, play);
+    options.afterFrame = [&](const FrameNote& note) {
+        if (!note.inPlay && recording) {
+            perf << "disable" << std::endl;
+            recording = false;
+        }
+    };
+    for (int run = 0; run < 5; ++run) {
+        bench_support::PlayResult play;
+        bench_support::Play(game, options, play);
+        if (recording) perf << "disable" << std::endl;
+        recording = false;
+    }
 }
 
 }  // namespace
