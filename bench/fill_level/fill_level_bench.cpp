@@ -2,7 +2,7 @@
 // headless, through the whole game: the real content, every type, the engine's systems (the
 // renderer without a backend only reports visibility; the audio goes nowhere) and the level
 // scene loader. The same fill is replayed into a bare Box2D world built here: the level's
-// outline and every item body the game's world held, made, changed and removed before the
+// outline and every body the game's world held, made, changed and removed before the
 // same steps, stepped as often and as finely as the game's. Two bare worlds are timed: one
 // where Box2D keeps every item a dynamic body and sleeps the resting ones itself (what the
 // same pile costs plain Box2D: fill_cost_ratio), and one that also replays the game's own
@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/fill_level/bare_fill.h"
-#include "bench/fill_level/fill_recorder.h"
-#include "bench/fill_level/fill_schedule.h"
 #include "bench/fill_level/game_fill.h"
 #include "bench/support/alloc_counter.h"
+#include "bench/support/bare_world.h"
+#include "bench/support/machine_cores.h"
 #include "bench/support/metrics.h"
+#include "bench/support/world_recorder.h"
+#include "bench/support/world_schedule.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/core/level_scene_loader.h"
@@ -41,7 +42,7 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 struct Fill {
     int level = 0;
     int items = 0;
-    fill_bench::FillSchedule schedule;
+    bench_support::WorldSchedule schedule;
     unsigned long long digest = 0;  // where the items ended
 };
 
@@ -63,13 +64,14 @@ bool ChooseDensestLevel(fill_bench::GameFill& game, Fill& densest) {
         std::fprintf(stderr, "no shipped level filled with any item\n");
         return false;
     }
-    fill_bench::FillRecorder recorder(densest.schedule);
+    bench_support::WorldRecorder recorder(densest.schedule);
     if (!game.LoadLevel(densest.level)) return false;
     for (int f = 0; f < fill_bench::kFillFrames; ++f) game.Frame();
     densest.digest = game.ItemPositionsDigest();
-    const fill_bench::FillSchedule& s = densest.schedule;
-    std::printf("level %d is the densest: %zu item bodies over %d world steps of %.3f s, %d changes made by the game\n",
-                densest.level, s.bodies.size(), s.steps, static_cast<double>(s.stepSeconds), s.ChangeCount());
+    const bench_support::WorldSchedule& s = densest.schedule;
+    std::printf("level %d is the densest: %zu bodies (walls and items) over %d world steps of %.3f s, %d changes made by the game\n",
+                densest.level, s.bodies.size(), s.steps, static_cast<double>(s.stepSeconds),
+                s.CountOf(bench_support::BodyEvent::Kind::Change));
     return true;
 }
 
@@ -83,8 +85,8 @@ bool TimeGameFill(fill_bench::GameFill& game, const Fill& fill, double& seconds)
     return game.ItemPositionsDigest() == fill.digest;
 }
 
-double TimeBareFill(const Fill& fill, fill_bench::BareFill::Sleep sleep) {
-    fill_bench::BareFill bare(fill.schedule, sleep);
+double TimeBareFill(const Fill& fill, bench_support::BareWorld::Sleep sleep) {
+    bench_support::BareWorld bare(fill.schedule, sleep);
     const Clock::time_point start = Clock::now();
     bare.Run();
     const double seconds = SecondsSince(start);
@@ -110,7 +112,7 @@ struct Figures {
 // as a third between runs seconds apart: a slow spell falls on both fills of a pair, where
 // medians of each side taken apart can set a slow stretch of one against a quick one of the
 // other.
-Figures PairedFigures(fill_bench::GameFill& game, const Fill& fill, fill_bench::BareFill::Sleep sleep,
+Figures PairedFigures(fill_bench::GameFill& game, const Fill& fill, bench_support::BareWorld::Sleep sleep,
                       bool& sameRun) {
     std::vector<double> ratios, ours, bare;
     for (int pair = 0; pair < kPairs; ++pair) {
@@ -171,15 +173,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FillBareBox2D",
                                  [&](benchmark::State& state) {
                                      for (auto _ : state)
-                                         state.SetIterationTime(TimeBareFill(fill, fill_bench::BareFill::Sleep::BoxOwn));
+                                         state.SetIterationTime(TimeBareFill(fill, bench_support::BareWorld::Sleep::BoxOwn));
                                  })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 
     benchmark::RunSpecifiedBenchmarks();
-    const Figures figures = PairedFigures(game, fill, fill_bench::BareFill::Sleep::BoxOwn, sameRun);
-    const Figures sameStates = PairedFigures(game, fill, fill_bench::BareFill::Sleep::AsTheGame, sameRun);
+    const Figures figures = PairedFigures(game, fill, bench_support::BareWorld::Sleep::BoxOwn, sameRun);
+    const Figures sameStates = PairedFigures(game, fill, bench_support::BareWorld::Sleep::AsTheGame, sameRun);
     float fastest = 0.0f;
     const double allocations = SteadyAllocationsPerFrame(game, fill, fastest);
     std::printf("%d pairs of fills against Box2D's own sleeping: ratios from %.3f to %.3f\n", kPairs, figures.lowest,
@@ -189,6 +191,7 @@ int main(int argc, char** argv) {
     std::printf("the fastest item in the counted stretch moved at %.4f units/s\n", static_cast<double>(fastest));
     if (!sameRun) std::fprintf(stderr, "a timed fill through the game ended elsewhere than the recorded one\n");
 
+    bench_support::PrintCores();
     const double simulated = fill_bench::kFillFrames * static_cast<double>(fill_bench::kFrameSeconds);
     bench_support::Metric("fill_cost_ratio", figures.ratio, "x", "target<=1.25");
     bench_support::Metric("fill_sim_seconds_per_wall_second_ours", simulated / figures.ours, "x", "info");

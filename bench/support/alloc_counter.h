@@ -8,6 +8,12 @@ namespace bench_support {
 // once and reads the count around the code it measures.
 std::size_t AllocationCount();
 
+// Called with the size of every counted allocation while set (nullptr: none), to find where
+// allocations come from. The hook may allocate: those allocations are counted, not hooked.
+using AllocationHook = void (*)(std::size_t size);
+void SetAllocationHook(AllocationHook hook);
+AllocationHook CurrentAllocationHook();
+
 // The heap allocations one call of `step` makes, on average over `calls` calls; warm up first
 // so only the steady state is counted. A fraction shows allocations that happen now and then.
 template <typename Step>

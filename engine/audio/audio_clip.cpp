@@ -1,13 +1,12 @@
 #include "engine/audio/audio_clip.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_file_info.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/serial/file_bytes.h"
 
 namespace engine {
 namespace {
@@ -39,13 +38,12 @@ std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, int channels, 
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, LoadType type) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("audio clip {}: the file cannot be opened", path);
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+        Log::Error("audio clip {}: the file cannot be read", path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromBytes(std::filesystem::path(path).stem().string(), path, std::move(bytes), type);
+    return FromBytes(std::filesystem::path(path).stem().string(), path, std::move(bytes).value(), type);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, const std::vector<int16_t>& samples, int channels,

@@ -273,8 +273,11 @@ void Runtime::RunInvokes() {
     if (invokes_.empty()) return;
     const double now = Time::state().scaledTime;
     std::erase_if(invokes_, [](const Invoke& i) { return !i.owner; });
-    // Due calls run in the order they fall due; a call may add or cancel others.
-    std::vector<Invoke> due;
+    // Due calls run in the order they fall due; a call may add or cancel others. The list of
+    // due calls is kept between frames (a repeating call falls due every second of play), and
+    // never used by two frames at once.
+    static std::vector<Invoke> due;
+    due.clear();
     for (auto it = invokes_.begin(); it != invokes_.end();) {
         if (it->due <= now) {
             due.push_back(std::move(*it));
@@ -283,7 +286,9 @@ void Runtime::RunInvokes() {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) {
+    // No two calls share an order number, so a plain sort gives the stable order, without the
+    // buffer a stable sort takes from the heap.
+    std::sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     for (auto& call : due) {
@@ -296,6 +301,7 @@ void Runtime::RunInvokes() {
             invokes_.push_back(std::move(call));
         }
     }
+    due.clear();
 }
 
 // --- activation ---------------------------------------------------------------------------

@@ -63,7 +63,12 @@ std::optional<std::string> KeyCodeName(KeyCode key) {
     const auto code = static_cast<int32_t>(key);
     if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
     const auto f1 = static_cast<int32_t>(KeyCode::F1);
-    if (code >= f1 && code < f1 + 12) return "f" + std::to_string(code - f1 + 1);
+    if (code >= f1 && code < f1 + 12) {
+        // Appended rather than "f" + to_string: gcc 12 at -O3 warns falsely (-Wrestrict) on that.
+        std::string name = "f";
+        name += std::to_string(code - f1 + 1);
+        return name;
+    }
     for (const auto& k : kNamedKeys)
         if (k.key == key) return std::string(k.name);
     return std::nullopt;

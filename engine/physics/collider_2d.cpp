@@ -133,7 +133,10 @@ void Collider2D::Build() {
     builtFriction_ = material.friction;
     builtBounciness_ = material.bounciness;
 
-    ShapeBuilder builder(builtMap_, offset);
+    // One builder for all builds (they never nest): a collider on a scaling object is rebuilt
+    // at every step, and reuses the room the last build's list took.
+    static ShapeBuilder builder(builtMap_, offset);
+    builder.Restart(builtMap_, offset);
     AddShapes(builder);
     for (const PhysicsShape& shape : builder.shapes()) {
         b2FixtureDef def;

@@ -104,6 +104,9 @@ ContactTracker::Pair& ContactTracker::FindOrInsert(Collider2D* a, Collider2D* b,
     } else {
         slot = static_cast<uint32_t>(pool_.size());
         pool_.emplace_back();
+        // Room to free every slot is taken with the slots, so a contact that ends in a settled
+        // pile never allocates.
+        if (freeSlots_.capacity() < pool_.capacity()) freeSlots_.reserve(pool_.capacity());
     }
     index_.insert(it, IndexEntry{lo, hi, slot});
     Pair& p = pool_[slot];

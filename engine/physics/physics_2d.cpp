@@ -222,7 +222,9 @@ void SortHits(std::vector<CastHit>& hits) {
     hits.erase(std::unique(hits.begin(), hits.end(),
                            [](const CastHit& a, const CastHit& b) { return a.collider == b.collider; }),
                hits.end());
-    std::stable_sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) {
+    // One hit per collider now, so distance then creation is a total order: a plain sort
+    // gives the stable one's order without the buffer it takes from the heap at every cast.
+    std::sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->sequence() < b.collider->sequence();
     });

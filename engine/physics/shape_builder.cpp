@@ -47,6 +47,12 @@ int ConvexHullForBox2D(std::span<const b2Vec2> corners, b2Vec2 (&hull)[b2_maxPol
 ShapeBuilder::ShapeBuilder(const physics_math::Affine2& localToHost, Vector2 offset)
     : map_(localToHost), offset_(offset) {}
 
+void ShapeBuilder::Restart(const physics_math::Affine2& localToHost, Vector2 offset) {
+    map_ = localToHost;
+    offset_ = offset;
+    shapes_.clear();
+}
+
 void ShapeBuilder::AddCircle(Vector2 center, float radius) {
     float r = std::fabs(radius) * map_.RadiusScale();
     if (!(r > 1e-5f) || !std::isfinite(r)) return;

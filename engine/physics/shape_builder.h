@@ -22,6 +22,8 @@ using PhysicsShape = std::variant<b2CircleShape, b2PolygonShape, b2EdgeShape>;
 class ShapeBuilder {
 public:
     ShapeBuilder(const physics_math::Affine2& localToHost, Vector2 offset);
+    // Starts over with another map and offset and no shapes, keeping the room its list took.
+    void Restart(const physics_math::Affine2& localToHost, Vector2 offset);
 
     void AddCircle(Vector2 center, float radius);
     // A convex outline of up to 8 corners, any winding.

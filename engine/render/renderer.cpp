@@ -1,5 +1,9 @@
 #include "engine/render/renderer.h"
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -64,10 +68,21 @@ void Renderer::SetVisible(bool visible) {
 
 void SendVisibility(GameObject* object, bool visible) {
     if (!object || object->retired()) return;
-    // Handlers may add or remove components: walk a snapshot and skip what went.
-    std::vector<Component*> receivers;
-    receivers.reserve(object->components().size());
-    for (const auto& c : object->components()) receivers.push_back(c.get());
+    // Handlers may add or remove components: walk a snapshot and skip what went. An object
+    // carries a handful of components, so the snapshot is kept on the stack when it fits:
+    // visibility changes all through play, and each would otherwise allocate.
+    constexpr size_t kOnStack = 16;
+    std::array<Component*, kOnStack> onStack;
+    std::vector<Component*> onHeap;
+    const auto& components = object->components();
+    std::span<Component*> receivers;
+    if (components.size() <= kOnStack) {
+        for (size_t i = 0; i < components.size(); ++i) onStack[i] = components[i].get();
+        receivers = std::span(onStack).first(components.size());
+    } else {
+        for (const auto& c : components) onHeap.push_back(c.get());
+        receivers = onHeap;
+    }
     for (Component* c : receivers) {
         if (c->retired()) continue;
         if (visible)

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/serial/file_bytes.h"
 
 namespace engine {
 namespace {
@@ -35,12 +36,19 @@ Texture2D::Texture2D(int width, int height) : Texture(ClampSide(width), ClampSid
 }
 
 Result<std::shared_ptr<Texture2D>> Texture2D::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{path, "", "could not open the image file"};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = DecodeImage(bytes);
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) return Error{path, "", "could not open the image file"};
+    auto image = DecodeImage(*bytes);
     if (!image) return Error{path, "", image.error().reason};
-    auto texture = Create(image->width, image->height);
+    if (image->width > kMaxTextureSide || image->height > kMaxTextureSide)
+        return Error{path, "",
+                     fmt::format("the image is {}x{}, larger than textures can be ({} a side)", image->width,
+                                 image->height, kMaxTextureSide)};
+    // Made at its size and given the decoded pixels, without first painting a white texture
+    // that would be thrown away.
+    auto texture = Create(1, 1);
+    texture->width_ = image->width;
+    texture->height_ = image->height;
     texture->pixels_ = std::move(image->pixels);
     texture->Apply();
     return texture;

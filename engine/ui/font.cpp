@@ -1,10 +1,9 @@
 #include "engine/ui/font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/serial/file_bytes.h"
 #include "engine/serial/resources.h"
 #include "engine/ui/sdl/sdl_ttf_rasterizer.h"
 
@@ -138,13 +137,13 @@ const std::shared_ptr<Texture2D>& FontFace::atlas() {
 // --- fonts ----------------------------------------------------------------------------------
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path, Error& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) {
         err = Error{path, "", "cannot open the font file"};
         return nullptr;
     }
     auto font = std::make_shared<Font>();
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->data_ = std::move(bytes).value();
     if (font->data_.empty()) {
         err = Error{path, "", "the font file is empty"};
         return nullptr;

@@ -60,6 +60,11 @@ void ItemPhysicsManger::Awake() {
     LowerDinamicTreshold = {0.0f, 900.0f * Camera2DFollow::direction};
     SetSleep(false);
     visibleListener = GetComponentInChildren<VisibilityListener>(true);
+    // The lists of the support and items-above queries are made with the item, not during
+    // play; they grow only for a crowd that does not fit.
+    nearby_.resize(kNearbyStart);
+    aboveHits_.resize(kAboveStart);
+    above_.reserve(kAboveStart);
     // Drawn between physics steps, so a falling item moves smoothly at any frame rate.
     if (body) body->SetInterpolation(engine::RigidbodyInterpolation2D::Interpolate);
 }
@@ -163,24 +168,33 @@ void ItemPhysicsManger::SetForce(engine::Vector2 force) {
     if (body) body->SetVelocity(force);
 }
 
-std::vector<ItemPhysicsManger*> ItemPhysicsManger::GetItemsAbove() const {
+const std::vector<ItemPhysicsManger*>& ItemPhysicsManger::FindItemsAbove() const {
     const bool upwards = Camera2DFollow::direction > 0;
     const engine::Vector2 from = transform()->position();
-    const auto hits = engine::Physics2D::BoxCastAll(from, kAboveBox, 0.0f, upwards ? engine::Vector2::up() : engine::Vector2::down(),
-                                                    kAboveDistance, engine::LayerMask::GetMask({"Item"}));
-    std::vector<ItemPhysicsManger*> above;
-    for (const auto& hit : hits) {
+    const engine::Vector2 direction = upwards ? engine::Vector2::up() : engine::Vector2::down();
+    const int mask = engine::LayerMask::GetMask({"Item"});
+    if (aboveHits_.empty()) aboveHits_.resize(kAboveStart);
+    const auto query = [&] {
+        return engine::Physics2D::BoxCastNonAlloc(from, kAboveBox, 0.0f, direction, aboveHits_, kAboveDistance, mask);
+    };
+    int count = query();
+    while (count == static_cast<int>(aboveHits_.size())) {
+        aboveHits_.resize(aboveHits_.size() * 2);
+        count = query();
+    }
+    above_.clear();
+    for (const engine::RaycastHit2D& hit : std::span(aboveHits_).first(static_cast<size_t>(count))) {
         if (!hit.rigidbody) continue;
         auto* other = hit.rigidbody->GetComponent<ItemPhysicsManger>();
         if (!other || other == this) continue;
         const float y = other->transform()->position().y;
-        if (upwards ? y > from.y : y < from.y) above.push_back(other);
+        if (upwards ? y > from.y : y < from.y) above_.push_back(other);
     }
-    return above;
+    return above_;
 }
 
 void ItemPhysicsManger::PullAbove() {
-    for (ItemPhysicsManger* item : GetItemsAbove())
+    for (ItemPhysicsManger* item : FindItemsAbove())
         if (item->body && item->body->bodyType == engine::RigidbodyType2D::Static) item->SetSleep(false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/vector2.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/raycast_hit_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/items/i_hittable.h"
 #include "game/items/i_poolable_component.h"
@@ -76,7 +77,7 @@ public:
     void PullAbove();
     // The items a 2 x 2 box cast 20 units up from this one meets on the "Item" layer (down when
     // the camera's direction is negative), beyond this item in that direction, in hit order.
-    std::vector<ItemPhysicsManger*> GetItemsAbove() const;
+    std::vector<ItemPhysicsManger*> GetItemsAbove() const { return FindItemsAbove(); }
     // Whether something holds the item up: a non-trigger collider within radius 1 whose
     // position lies more than 1 unit below the item. Touching the "Water" layer never holds.
     bool GetColliderBelow() const;
@@ -98,6 +99,13 @@ private:
     // Room for this many colliders near the item before its support check grows its list.
     static constexpr size_t kNearbyStart = 16;
 
+    // Room for this many hits above the item before its query grows its list: about as many
+    // items as its 2 x 22 unit sweep can hold.
+    static constexpr size_t kAboveStart = 64;
+
+    // GetItemsAbove's items, in a list of the item's own that the next call overwrites: a
+    // moving item asks this every few frames, and a settling pile would otherwise allocate.
+    const std::vector<ItemPhysicsManger*>& FindItemsAbove() const;
     bool CarriesComponentNamed(std::initializer_list<std::string_view> typeNames) const;
     bool LevelScrolls();
     // The settle rule may act now: the level is being played with physics on, and nothing
@@ -109,6 +117,8 @@ private:
     engine::Routine Settle();
 
     mutable std::vector<engine::Collider2D*> nearby_;  // GetColliderBelow's query results
+    mutable std::vector<engine::RaycastHit2D> aboveHits_;  // FindItemsAbove's query results
+    mutable std::vector<ItemPhysicsManger*> above_;        // and its answer
 };
 
 }  // namespace game

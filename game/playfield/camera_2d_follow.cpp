@@ -244,10 +244,15 @@ void Camera2DFollow::ChooseFromCandidates() {
     std::erase_if(targetsArray, [](const engine::Ref<engine::GameObject>& o) { return !o; });
     if (targetsArray.empty()) return;
     const bool fromTop = direction > 0.0f;
-    std::stable_sort(targetsArray.begin(), targetsArray.end(), [fromTop](const auto& a, const auto& b) {
+    const auto before = [fromTop](const engine::Ref<engine::GameObject>& a, const engine::Ref<engine::GameObject>& b) {
         const float ya = a->transform()->position().y, yb = b->transform()->position().y;
         return fromTop ? ya > yb : ya < yb;
-    });
+    };
+    // A stable insertion sort: there are a handful of candidates, and std::stable_sort would
+    // take a buffer from the heap at every guide step.
+    for (size_t i = 1; i < targetsArray.size(); ++i)
+        for (size_t j = i; j > 0 && before(targetsArray[j], targetsArray[j - 1]); --j)
+            std::swap(targetsArray[j], targetsArray[j - 1]);
     target = targetsArray.front()->transform();
 }
 

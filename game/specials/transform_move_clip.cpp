@@ -20,7 +20,14 @@ void TransformMoveClip::ProcessFrame(const engine::TimelineFrame& frame, float n
         return;
     }
     if (!frame.binding) return;
-    for (ITransformMove* mover : frame.binding->GetComponents<ITransformMove>()) mover->OnPrecessFrame(normalizedTime);
+    // Walked in place, by index (a mover may change the list), rather than through a list from
+    // GetComponents: the clip runs every frame of the move, and would allocate in each.
+    const auto& components = frame.binding->components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        engine::Component* component = components[i].get();
+        if (component->retired()) continue;
+        if (auto* mover = dynamic_cast<ITransformMove*>(component)) mover->OnPrecessFrame(normalizedTime);
+    }
 }
 
 void TransformMoveClip::OnPause(const engine::TimelineFrame& /*frame*/) {

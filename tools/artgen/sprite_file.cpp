@@ -33,6 +33,10 @@ engine::Status WriteSprite(const std::filesystem::path& dir, const std::string& 
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return engine::Error{png.string(), "", "image has no pixels or a size that does not match its data"};
+    // Every row filtered against the row above: for this art the files come out as small as
+    // with a filter chosen row by row, and the game decodes them in two thirds of the time at
+    // start-up (the row-by-row choice is mostly Paeth, the slowest filter to undo).
+    stbi_write_force_png_filter = 2;
     if (!stbi_write_png(png.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
         return engine::Error{png.string(), "", "could not write the PNG (folder missing or disk full?)"};
     std::ofstream out(json, std::ios::binary | std::ios::trunc);

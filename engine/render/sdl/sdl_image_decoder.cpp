@@ -15,9 +15,13 @@ Result<DecodedImage> DecodeImage(std::span<const uint8_t> bytes) {
     if (!rw) return Error{"", "", SDL_GetError()};
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);
     if (!decoded) return Error{"", "", std::string("not a readable PNG or JPEG image: ") + IMG_GetError()};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return Error{"", "", std::string("could not convert the image: ") + SDL_GetError()};
+    // A PNG with alpha decodes straight to RGBA; only other layouts need a converted copy.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) return Error{"", "", std::string("could not convert the image: ") + SDL_GetError()};
+    }
     DecodedImage image;
     image.width = rgba->w;
     image.height = rgba->h;

@@ -2,14 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "engine/render/image_codec.h"
 #include "engine/render/render_texture.h"
 #include "tests/engine/render/render_test_support.h"
 
 using namespace engine;
 
 namespace {
+
+std::string WritePng(const std::string& name, int width, int height, const std::vector<Color32>& bottomRowFirst) {
+    const std::string path = ::testing::TempDir() + name;
+    const std::vector<uint8_t> png = EncodePNG(width, height, bottomRowFirst.data());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                static_cast<std::streamsize>(png.size()));
+    return path;
+}
+
+TEST(Texture2D, LoadFromFileKeepsTheFilesSizeAndPixelsBottomRowFirst) {
+    const std::vector<Color32> pixels = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0},
+                                         {9, 8, 7, 6},     {1, 2, 3, 4},     {200, 100, 50, 25}};
+    const std::string path = WritePng("texture_2d_three_by_two.png", 3, 2, pixels);
+    auto loaded = Texture2D::LoadFromFile(path);
+    ASSERT_TRUE(loaded) << loaded.error().ToString();
+    EXPECT_EQ(loaded.value()->width(), 3);
+    EXPECT_EQ(loaded.value()->height(), 2);
+    EXPECT_EQ(loaded.value()->GetPixels32(), pixels);
+    std::remove(path.c_str());
+}
+
+TEST(Texture2D, LoadFromFileRefusesAnImageWiderThanATextureCanBe) {
+    const std::string path = WritePng("texture_2d_too_wide.png", 16385, 1, std::vector<Color32>(16385));
+    auto loaded = Texture2D::LoadFromFile(path);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().file, path);
+    EXPECT_NE(loaded.error().reason.find("16385x1"), std::string::npos) << loaded.error().reason;
+    std::remove(path.c_str());
+}
 
 TEST(Texture2D, ANewTextureIsOpaqueWhite) {
     auto t = Texture2D::Create(3, 2);

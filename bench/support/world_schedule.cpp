@@ -1,12 +1,20 @@
-#include "bench/fill_level/fill_schedule.h"
+#include "bench/support/world_schedule.h"
 
 #include <algorithm>
 
-namespace fill_bench {
+namespace bench_support {
 
-int FillSchedule::ChangeCount() const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(),
-                                          [](const BodyEvent& e) { return e.kind == BodyEvent::Kind::Change; }));
+int WorldSchedule::CountOf(BodyEvent::Kind kind) const {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const BodyEvent& e) { return e.kind == kind; }));
+}
+
+int WorldSchedule::MostBodies() const {
+    int live = 0, most = 0;
+    for (const BodyEvent& e : events) {
+        if (e.kind == BodyEvent::Kind::Join) most = std::max(most, ++live);
+        if (e.kind == BodyEvent::Kind::Leave) --live;
+    }
+    return most;
 }
 
 ShapeCopy CopyOf(const b2Fixture& fixture) {
@@ -42,6 +50,13 @@ ShapeCopy CopyOf(const b2Fixture& fixture) {
     return copy;
 }
 
+std::vector<ShapeCopy> ShapesOf(const b2Body& body) {
+    std::vector<ShapeCopy> shapes;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) shapes.push_back(CopyOf(*f));
+    std::reverse(shapes.begin(), shapes.end());
+    return shapes;
+}
+
 void AddShape(b2Body& body, const ShapeCopy& shape) {
     b2FixtureDef def;
     def.density = shape.density;
@@ -72,4 +87,4 @@ void AddShape(b2Body& body, const ShapeCopy& shape) {
     body.CreateFixture(&def);
 }
 
-}  // namespace fill_bench
+}  // namespace bench_support
