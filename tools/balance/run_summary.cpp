@@ -62,7 +62,11 @@ public:
     }
 
     void Fail(std::string_view key, std::string reason) {
-        if (!error_) error_ = engine::Error{std::string(origin_), "/" + std::string(key), std::move(reason)};
+        if (error_) return;
+        // Appended, not "/" + key: gcc 12's -O3 takes that concatenation for an overlapping copy.
+        std::string path = "/";
+        path += key;
+        error_ = engine::Error{std::string(origin_), std::move(path), std::move(reason)};
     }
     bool failed() const { return error_.has_value(); }
     const engine::Error& error() const { return *error_; }
