@@ -41,12 +41,15 @@ size_t TerminalWidth() {
     return 100;
 }
 
-// The chainfall built beside this tool.
+// The chainfall built beside this tool, named from the current folder when it lies below it,
+// so a report made in the repository does not carry the path of one checkout.
 std::string ChainfallBesideTool() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "chainfall";
-    return (self.parent_path() / "chainfall").string();
+    const std::filesystem::path beside = self.parent_path() / "chainfall";
+    const std::filesystem::path near = std::filesystem::proximate(beside, error);
+    return !error && !near.empty() && *near.begin() != ".." ? near.string() : beside.string();
 }
 
 }  // namespace
