@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "bench/engine_frame/cache_sizes.h"
 #include "bench/support/alloc_counter.h"
 #include "bench/support/metrics.h"
 #include "engine/core/behaviour.h"
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
     bench_support::Initialize(&argc, argv);
     bench_support::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("%s\n", bench_engine_frame::CacheSizesLine().c_str());
     double ratio = reporter.Get("BM_EngineFrame") / reporter.Get("BM_PlainLoop");
     bench_support::Metric("engine_frame_ratio", ratio, "x", "target<=1.5");
     bench_support::Metric("steady_frame_allocs", SteadyFrameAllocations(), "count", "target<=0");

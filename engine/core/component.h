@@ -121,9 +121,11 @@ private:
     friend class GameObject;
     friend class Runtime;
     friend class Behaviour;
+    friend class CallbackRegistry;
 
-    // The two flags the frame loop reads for every component come first, next to the vtable
-    // pointer, so a per-frame phase touches one cache line per component.
+    // The frame loop reads none of these: whether a listed component takes part is mirrored
+    // in the CallbackRegistry's dense arrays, which the runtime updates with every change of
+    // enableCalled_ or destroyed_.
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
     bool awoken_ = false;
@@ -133,6 +135,7 @@ private:
     bool pendingStart_ = false;
     uint16_t callbacks_ = 0;
     int executionOrder_ = 0;
+    uint32_t callbackSlot_ = 0;  // its slot in the CallbackRegistry; 0 while not listed
     GameObject* gameObject_ = nullptr;
     const struct ComponentType* type_ = nullptr;
     uint64_t sequence_ = 0;

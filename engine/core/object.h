@@ -26,10 +26,11 @@ public:
     bool retired() const { return retired_; }
 
 private:
-    bool retired_ = false;
     int instanceId_;
     uint32_t handleIndex_;
     uint32_t handleGeneration_;
+    // Last, so a derived class's first small fields fill the padding after it.
+    bool retired_ = false;
 };
 
 // The handle table. Engine-internal; game code goes through Ref<T>.

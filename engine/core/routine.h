@@ -106,7 +106,15 @@ public:
 
         SuspendAwaiter WaitCondition(bool (*ready)(void*), void* context);
 
-        uint32_t slot = 0;  // set by the scheduler when the routine is started
+        // The scheduler's slot for the routine, set when it is started.
+        uint32_t slot = 0;
+        uint32_t generation = 0;
+        // The routine's wait lives in its own frame, next to the state the routine resumes
+        // from, so suspending touches only memory the routine is running in.
+        int waitFrame = 0;               // the frame count when the wait began
+        WaitKind wait = WaitKind::None;  // None while it runs, after it ended or was stopped
+        bool killed = false;             // stopped: never resumed, its frame freed once nothing runs
+        bool finished = false;           // ran to its end
     };
 
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

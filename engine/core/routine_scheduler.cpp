@@ -1,5 +1,6 @@
 #include "engine/core/routine_scheduler.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/behaviour.h"
@@ -25,13 +26,12 @@ uint32_t RoutineScheduler::Allocate(Behaviour* owner, Routine::Handle handle) {
         info_.emplace_back();
     }
     Slot& s = slots_[index];
-    uint32_t generation = s.generation;
-    s = Slot{};
-    s.generation = generation;
     s.handle = handle;
     info_[index] = SlotInfo{};
     info_[index].owner = owner;
-    handle.promise().slot = index;
+    Routine::promise_type& routine = handle.promise();
+    routine.slot = index;
+    routine.generation = s.generation;
     ++owner->routineCount_;
     ++live_;
     return index;
@@ -43,12 +43,15 @@ void RoutineScheduler::Free(uint32_t index) {
     if (!s.handle) return;
     // A routine waiting on this one, stopped before it finished, goes on at the next routine
     // step instead of hanging.
-    if (!s.finished && info.parent != 0) {
-        Slot& p = slots_[info.parent];
-        if (p.handle && p.generation == info.parentGeneration && !p.killed && p.kind == Kind::Child) {
-            p.kind = Kind::NextFrame;
-            p.frame = Time::frameCount();
-            frameWaits_.push_back({info.parent, p.generation});
+    if (!s.handle.promise().finished && info.parent != 0) {
+        const Slot& p = slots_[info.parent];
+        if (p.handle && p.generation == info.parentGeneration) {
+            Routine::promise_type& parent = p.handle.promise();
+            if (!parent.killed && parent.wait == Kind::Child) {
+                parent.wait = Kind::NextFrame;
+                parent.waitFrame = Time::frameCount();
+                frameWaits_.Add({info.parent, p.generation});
+            }
         }
     }
     Routine::Handle h = s.handle;
@@ -71,14 +74,18 @@ Coroutine RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 }
 
 bool RoutineScheduler::IsRunning(Coroutine c) const {
-    return c.slot != 0 && c.slot < slots_.size() && slots_[c.slot].generation == c.generation &&
-           slots_[c.slot].handle && !slots_[c.slot].killed && !slots_[c.slot].finished;
+    if (c.slot == 0 || c.slot >= slots_.size()) return false;
+    const Slot& s = slots_[c.slot];
+    if (s.generation != c.generation || !s.handle) return false;
+    const Routine::promise_type& routine = RoutineIn(c.slot);
+    return !routine.killed && !routine.finished;
 }
 
 void RoutineScheduler::Resume(uint32_t index) {
+    const Routine::Handle h = slots_[index].handle;
     ++depth_;
-    slots_[index].kind = Kind::None;
-    slots_[index].handle.resume();
+    h.promise().wait = Kind::None;
+    h.resume();
     --depth_;
     if (depth_ == 0 && !deferred_.empty()) FlushDeferred();
 }
@@ -99,9 +106,12 @@ void RoutineScheduler::FlushDeferred() {
 }
 
 void RoutineScheduler::Kill(uint32_t index) {
-    Slot& s = slots_[index];
-    if (!s.handle || s.killed) return;
-    s.killed = true;
+    const Slot& s = slots_[index];
+    if (!s.handle) return;
+    Routine::promise_type& routine = s.handle.promise();
+    if (routine.killed) return;
+    routine.killed = true;
+    routine.wait = Kind::None;  // its wait entries read as done
     if (depth_ > 0) {
         deferred_.push_back(index);
     } else {
@@ -130,48 +140,57 @@ void RoutineScheduler::DestroyAll() {
 }
 
 Awaiter RoutineScheduler::Suspend(uint32_t index, Kind kind, double until, bool (*ready)(void*), void* context) {
-    Slot& s = slots_[index];
-    if (s.killed) return {false};
-    s.kind = kind;
-    s.frame = Time::frameCount();
+    Routine::promise_type& routine = RoutineIn(index);
+    if (routine.killed) return {false};
+    routine.wait = kind;
+    routine.waitFrame = Time::frameCount();
     if (kind == Kind::ScaledTime || kind == Kind::RealTime || kind == Kind::Condition) {
         SlotInfo& info = info_[index];
         info.until = until;
         info.ready = ready;
         info.context = context;
     }
-    Entry e{index, s.generation};
+    Entry e{index, slots_[index].generation};
     switch (kind) {
-        case Kind::Fixed: fixedWaits_.push_back(e); break;
-        case Kind::EndOfFrame: endOfFrameWaits_.push_back(e); break;
-        default: frameWaits_.push_back(e); break;
+        case Kind::Fixed: fixedWaits_.Add(e); break;
+        case Kind::EndOfFrame: endOfFrameWaits_.Add(e); break;
+        default: frameWaits_.Add(e); break;
     }
     return {false};
 }
 
 Awaiter RoutineScheduler::AwaitChild(uint32_t parent, Routine child) {
+    // The parent's promise lives in its frame, which stays put while slots_ may grow below.
+    Routine::promise_type& waiting = RoutineIn(parent);
     Routine::Handle h = child.release();
-    if (!h || slots_[parent].killed) return {slots_[parent].killed ? false : true};
+    if (!h) return {!waiting.killed};
+    if (waiting.killed) {
+        // Stopped already: the nested routine never starts, and its frame goes now.
+        h.destroy();
+        return {false};
+    }
     uint32_t index = Allocate(info_[parent].owner, h);
     uint32_t generation = slots_[index].generation;
     Resume(index);
-    if (slots_[parent].killed) return {false};
-    Slot& c = slots_[index];
-    if (c.generation != generation || c.finished || c.killed) return {true};
+    if (waiting.killed) return {false};
+    if (slots_[index].generation != generation) return {true};  // ended and freed already
+    const Routine::promise_type& nested = RoutineIn(index);
+    if (nested.finished || nested.killed) return {true};
     info_[index].parent = parent;
     info_[index].parentGeneration = slots_[parent].generation;
-    slots_[parent].kind = Kind::Child;
+    waiting.wait = Kind::Child;
     return {false};
 }
 
 Awaiter RoutineScheduler::AwaitRunning(uint32_t parent, Coroutine running) {
-    if (slots_[parent].killed) return {false};
+    Routine::promise_type& waiting = RoutineIn(parent);
+    if (waiting.killed) return {false};
     if (!IsRunning(running)) return {true};
     SlotInfo& c = info_[running.slot];
     if (c.parent == 0) {
         c.parent = parent;
         c.parentGeneration = slots_[parent].generation;
-        slots_[parent].kind = Kind::Child;
+        waiting.wait = Kind::Child;
         return {false};
     }
     // Someone already waits on it: poll for its end instead.
@@ -181,15 +200,19 @@ Awaiter RoutineScheduler::AwaitRunning(uint32_t parent, Coroutine running) {
 }
 
 std::coroutine_handle<> RoutineScheduler::OnFinished(uint32_t index) {
-    Slot& s = slots_[index];
-    s.finished = true;
+    Routine::promise_type& routine = RoutineIn(index);
+    routine.finished = true;
+    routine.wait = Kind::None;
     deferred_.push_back(index);
     const SlotInfo& info = info_[index];
     if (info.parent != 0) {
-        Slot& p = slots_[info.parent];
-        if (p.handle && p.generation == info.parentGeneration && !p.killed && p.kind == Kind::Child) {
-            p.kind = Kind::None;
-            return p.handle;
+        const Slot& p = slots_[info.parent];
+        if (p.handle && p.generation == info.parentGeneration) {
+            Routine::promise_type& parent = p.handle.promise();
+            if (!parent.killed && parent.wait == Kind::Child) {
+                parent.wait = Kind::None;
+                return p.handle;
+            }
         }
     }
     return std::noop_coroutine();
@@ -209,58 +232,71 @@ void RoutineScheduler::OnException(uint32_t index) {
     }
 }
 
-bool RoutineScheduler::IsLive(const Entry& e) const {
-    const Slot& s = slots_[e.slot];
-    return s.generation == e.generation && s.handle && !s.killed && !s.finished;
-}
-
 bool RoutineScheduler::IsReady(uint32_t index) const {
-    const Slot& s = slots_[index];
+    const Routine::promise_type& routine = RoutineIn(index);
     const auto& t = Time::state();
-    if (s.kind == Kind::NextFrame) return t.frameCount > s.frame;
+    const bool laterFrame = t.frameCount > routine.waitFrame;
     const SlotInfo& i = info_[index];
-    switch (s.kind) {
-        case Kind::NextFrame: return t.frameCount > s.frame;
-        case Kind::ScaledTime: return t.frameCount > s.frame && t.scaledTime >= i.until;
-        case Kind::RealTime: return t.frameCount > s.frame && t.unscaledTime >= i.until;
-        case Kind::Condition: return t.frameCount > s.frame && i.ready(i.context);
+    switch (routine.wait) {
+        case Kind::NextFrame: return laterFrame;
+        case Kind::ScaledTime: return laterFrame && t.scaledTime >= i.until;
+        case Kind::RealTime: return laterFrame && t.unscaledTime >= i.until;
+        case Kind::Condition: return laterFrame && i.ready(i.context);
         case Kind::Running: return !IsRunning(i.awaited);
         default: return true;
     }
 }
 
-void RoutineScheduler::ResumeList(std::vector<Entry>& list, bool checkReady) {
+void RoutineScheduler::WaitList::Grow() {
+    storage_.resize(std::max<size_t>(64, storage_.size() * 2));
+    entries_ = storage_.data();
+    capacity_ = storage_.size();
+}
+
+void RoutineScheduler::WaitList::Close(size_t kept, size_t from) {
+    if (kept == from) return;
+    std::move(entries_ + from, entries_ + count_, entries_ + kept);
+    count_ -= from - kept;
+}
+
+// The fixed-step and end-of-frame lists resume every live entry; the routine step's list asks
+// each whether its wait is over (kCheckReady).
+template <bool kCheckReady>
+void RoutineScheduler::ResumeList(WaitList& list) {
     // Only entries that were waiting when the step began are looked at; routines that suspend
     // again during the step are appended and wait for the next one. Order is suspension order.
+    // An entry is live while its slot has the generation it was made with and the routine still
+    // waits: a stopped, ended or otherwise resumed routine's wait is None or Child.
     const size_t count = list.size();
+    const int frame = Time::state().frameCount;
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Entry e = list[i];
-        if (!IsLive(e)) continue;
-        Slot& s = slots_[e.slot];
-        Kind expected = s.kind;
-        bool stillWaitingHere = (expected != Kind::None && expected != Kind::Child);
-        if (!stillWaitingHere) continue;
-        // The common wait is checked here; the rest ask IsReady.
-        const bool ready = !checkReady || (expected == Kind::NextFrame ? Time::state().frameCount > s.frame
-                                                                        : IsReady(e.slot));
-        if (!ready) {
+        const Entry e = list[i];
+        const Slot& s = slots_[e.slot];
+        if (s.generation != e.generation) continue;
+        const Routine::promise_type& routine = s.handle.promise();
+        const Kind wait = routine.wait;
+        if (wait == Kind::NextFrame) {
+            // The common wait is checked here; the rest ask IsReady.
+            if (kCheckReady && routine.waitFrame >= frame) {
+                list[kept++] = e;
+                continue;
+            }
+        } else if (wait == Kind::None || wait == Kind::Child) {
+            continue;
+        } else if (kCheckReady && !IsReady(e.slot)) {
             list[kept++] = e;
             continue;
         }
         Resume(e.slot);
     }
     // Move the entries added during the step behind the kept ones.
-    if (kept != count) {
-        std::move(list.begin() + static_cast<std::ptrdiff_t>(count), list.end(),
-                  list.begin() + static_cast<std::ptrdiff_t>(kept));
-        list.resize(list.size() - (count - kept));
-    }
+    list.Close(kept, count);
 }
 
-void RoutineScheduler::ResumeAfterFixedStep() { ResumeList(fixedWaits_, false); }
-void RoutineScheduler::ResumeRoutineStep() { ResumeList(frameWaits_, true); }
-void RoutineScheduler::ResumeEndOfFrame() { ResumeList(endOfFrameWaits_, false); }
+void RoutineScheduler::ResumeAfterFixedStep() { ResumeList<false>(fixedWaits_); }
+void RoutineScheduler::ResumeRoutineStep() { ResumeList<true>(frameWaits_); }
+void RoutineScheduler::ResumeEndOfFrame() { ResumeList<false>(endOfFrameWaits_); }
 
 // --- promise ------------------------------------------------------------------------------
 

@@ -30,12 +30,11 @@ public:
     // --- used by the promise ---
     Routine::promise_type::SuspendAwaiter Suspend(uint32_t slot, Routine::WaitKind kind, double until,
                                                   bool (*ready)(void*), void* context);
-    Routine::promise_type::SuspendAwaiter SuspendNextFrame(uint32_t index) {
-        Slot& s = slots_[index];
-        if (!s.killed) {
-            s.kind = Routine::WaitKind::NextFrame;
-            s.frame = Time::state().frameCount;
-            frameWaits_.push_back({index, s.generation});
+    Routine::promise_type::SuspendAwaiter SuspendNextFrame(Routine::promise_type& routine) {
+        if (!routine.killed) [[likely]] {
+            routine.wait = Routine::WaitKind::NextFrame;
+            routine.waitFrame = Time::state().frameCount;
+            frameWaits_.Add({routine.slot, routine.generation});
         }
         return {false};
     }
@@ -45,15 +44,12 @@ public:
     void OnException(uint32_t slot);
 
 private:
-    // Hot state, read for every waiting routine every frame: kept small so the routine step
-    // stays in cache after the Update phase has walked every behaviour.
+    // Hot state, read for every waiting routine every frame; the wait itself is in the
+    // routine's promise. A slot's generation changes when it is freed, so a wait entry or a
+    // Coroutine handle naming an older generation is stale, and a matching one has a live handle.
     struct Slot {
         Routine::Handle handle;
         uint32_t generation = 1;
-        int frame = 0;
-        Routine::WaitKind kind = Routine::WaitKind::None;
-        bool killed = false;
-        bool finished = false;
     };
     // Cold state: ownership, nesting and the data of the rarer waits.
     struct SlotInfo {
@@ -69,14 +65,37 @@ private:
         uint32_t slot;
         uint32_t generation;
     };
+    // Wait entries in suspension order. Adding one is a store and a count, inline in every
+    // routine that waits a frame; growing the storage is out of line.
+    class WaitList {
+    public:
+        void Add(Entry e) {
+            if (count_ == capacity_) [[unlikely]]
+                Grow();
+            entries_[count_++] = e;
+        }
+        size_t size() const { return count_; }
+        Entry& operator[](size_t i) { return entries_[i]; }
+        // Keeps the first `kept` entries and, behind them, those from `from` on.
+        void Close(size_t kept, size_t from);
+        void clear() { count_ = 0; }
+
+    private:
+        void Grow();
+        std::vector<Entry> storage_;
+        Entry* entries_ = nullptr;  // storage_.data(), and its size, kept for Add
+        size_t capacity_ = 0;
+        size_t count_ = 0;
+    };
 
     uint32_t Allocate(Behaviour* owner, Routine::Handle handle);
     void Kill(uint32_t slot);
     void Free(uint32_t slot);
     void Resume(uint32_t slot);
-    bool IsLive(const Entry& e) const;
     bool IsReady(uint32_t index) const;
-    void ResumeList(std::vector<Entry>& list, bool checkReady);
+    Routine::promise_type& RoutineIn(uint32_t slot) const { return slots_[slot].handle.promise(); }
+    template <bool kCheckReady>
+    void ResumeList(WaitList& list);
     void FlushDeferred();
 
     static RoutineScheduler instance_;
@@ -84,9 +103,9 @@ private:
     std::vector<Slot> slots_{1};
     std::vector<SlotInfo> info_{1};
     std::vector<uint32_t> free_;
-    std::vector<Entry> frameWaits_;
-    std::vector<Entry> fixedWaits_;
-    std::vector<Entry> endOfFrameWaits_;
+    WaitList frameWaits_;
+    WaitList fixedWaits_;
+    WaitList endOfFrameWaits_;
     std::vector<uint32_t> deferred_;  // finished or killed while routines were running
     std::vector<uint32_t> freeing_;   // the batch FlushDeferred last freed, kept for its storage
     int depth_ = 0;
@@ -94,7 +113,7 @@ private:
 };
 
 inline Routine::promise_type::SuspendAwaiter Routine::promise_type::await_transform(NextFrame) {
-    return RoutineScheduler::Get().SuspendNextFrame(slot);
+    return RoutineScheduler::Get().SuspendNextFrame(*this);
 }
 
 }  // namespace engine

@@ -25,16 +25,6 @@ void ForEachInTree(GameObject* root, F&& f) {
     for (Transform* child : children) ForEachInTree(child->gameObject(), f);
 }
 
-struct CallbackBit {
-    CallbackPhase phase;
-    uint16_t bit;
-};
-constexpr CallbackBit kCallbackBits[] = {
-    {CallbackPhase::Update, kCallsUpdate},
-    {CallbackPhase::FixedUpdate, kCallsFixedUpdate},
-    {CallbackPhase::LateUpdate, kCallsLateUpdate},
-};
-
 // Sets a flag for the length of a scope, and clears it however the scope is left.
 class FlagScope {
 public:
@@ -66,9 +56,7 @@ void Runtime::Reset() {
     delayedDestroy_.clear();
     pendingDestroy_.clear();
     pendingStart_.clear();
-    updateList_.clear();
-    fixedUpdateList_.clear();
-    lateUpdateList_.clear();
+    callbacks_.Clear();
     for (auto& o : objects_) o->transform_->children_.clear();
     objects_.clear();
     orphanComponents_.clear();
@@ -159,7 +147,7 @@ void Runtime::RunStarts() {
             if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
             c->started_ = true;
             SafeCall(c, "Start", [c] { c->Start(); });
-            InsertIntoCallbackLists(c);
+            callbacks_.Add(c);
         }
     }
     // Left waiting, they start before their first Update in the next frame.
@@ -170,64 +158,7 @@ void Runtime::RunStarts() {
                  kMaxStartRounds, pendingStart_.size());
 }
 
-std::vector<Component*>& Runtime::CallbackList(CallbackPhase phase) {
-    switch (phase) {
-        case CallbackPhase::Update: return updateList_;
-        case CallbackPhase::FixedUpdate: return fixedUpdateList_;
-        case CallbackPhase::LateUpdate: break;
-    }
-    return lateUpdateList_;
-}
-
-void Runtime::InsertIntoCallbackLists(Component* c) {
-    for (const CallbackBit& wanted : kCallbackBits) {
-        if (!(c->callbacks_ & wanted.bit)) continue;
-        auto& list = CallbackList(wanted.phase);
-        auto at = std::upper_bound(list.begin(), list.end(), c, [](Component* a, Component* b) {
-            if (!b) return true;
-            return RunsBefore(a, b);
-        });
-        list.insert(at, c);
-    }
-}
-
-namespace {
-
-// One loop per callback, so the call in the loop body is a plain virtual call.
-template <void (Component::*Method)()>
-void RunCallbacks(const std::vector<Component*>& list, const char* what,
-                  void (*onException)(Component*, const char*) noexcept) {
-    // Indexed loop: the list cannot grow during a phase (new components wait for Start), and
-    // destroyed ones stay in place until the sweep.
-    const size_t count = list.size();
-    Component* const* items = list.data();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = items[i];
-        if (!c->takesPart()) [[unlikely]]
-            continue;
-        try {
-            (c->*Method)();
-        } catch (...) {
-            onException(c, what);
-        }
-    }
-}
-
-}  // namespace
-
-void Runtime::RunPhase(CallbackPhase phase) {
-    switch (phase) {
-        case CallbackPhase::Update:
-            RunCallbacks<&Component::Update>(updateList_, "Update", &Runtime::LogException);
-            break;
-        case CallbackPhase::FixedUpdate:
-            RunCallbacks<&Component::FixedUpdate>(fixedUpdateList_, "FixedUpdate", &Runtime::LogException);
-            break;
-        case CallbackPhase::LateUpdate:
-            RunCallbacks<&Component::LateUpdate>(lateUpdateList_, "LateUpdate", &Runtime::LogException);
-            break;
-    }
-}
+void Runtime::RunPhase(CallbackPhase phase) { callbacks_.Run(phase); }
 
 void Runtime::RunFixedSteps(float scaledDelta) {
     auto& t = Time::state();
@@ -330,7 +261,7 @@ void Runtime::EnableComponent(Component* c) {
         c->enabledInEngine_ = true;
         c->EngineEnable();
     }
-    c->enableCalled_ = true;
+    SetEnableCalled(c, true);
     SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
     if (c->enableCalled_ && !c->started_ && !c->pendingStart_) {
         c->pendingStart_ = true;
@@ -340,7 +271,7 @@ void Runtime::EnableComponent(Component* c) {
 
 void Runtime::DisableComponent(Component* c, bool stopRoutines) {
     if (c->enableCalled_) {
-        c->enableCalled_ = false;
+        SetEnableCalled(c, false);
         SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
     }
     if (c->enabledInEngine_ && !c->enableCalled_) {
@@ -351,6 +282,16 @@ void Runtime::DisableComponent(Component* c, bool stopRoutines) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             RoutineScheduler::Get().StopAll(b);
         }
+}
+
+void Runtime::SetEnableCalled(Component* c, bool value) {
+    c->enableCalled_ = value;
+    callbacks_.Sync(c);
+}
+
+void Runtime::MarkDestroyed(Component* c) {
+    c->destroyed_ = true;
+    callbacks_.Sync(c);
 }
 
 void Runtime::ActivateComponents(std::vector<Component*>& components) {
@@ -495,7 +436,7 @@ void Runtime::RetireTree(GameObject* object) {
     ForEachInTree(object, [&](GameObject* o) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
-            c->destroyed_ = true;
+            MarkDestroyed(c.get());
             RoutineScheduler::Get().StopAll(dynamic_cast<Behaviour*>(c.get()));
             c->Retire();
         }
@@ -509,7 +450,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     ASSERT(c != c->gameObject_->transform_, "a Transform cannot be destroyed on its own: destroy its GameObject");
     DisableComponent(c, true);
     if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
-    c->destroyed_ = true;
+    MarkDestroyed(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         RoutineScheduler::Get().StopAll(b);
         CancelInvokes(b, nullptr);
@@ -526,7 +467,7 @@ void Runtime::DestroyComponentNow(Component* c) {
 }
 
 void Runtime::DiscardReplaced(std::unique_ptr<Component> component) {
-    component->destroyed_ = true;
+    MarkDestroyed(component.get());
     component->Retire();
     orphanComponents_.push_back(std::move(component));
     retiredSweepNeeded_ = true;
@@ -535,11 +476,9 @@ void Runtime::DiscardReplaced(std::unique_ptr<Component> component) {
 void Runtime::SweepRetired() {
     if (!retiredSweepNeeded_) return;
     retiredSweepNeeded_ = false;
-    const auto destroyed = [](Component* c) { return c->destroyed_; };
-    std::erase_if(updateList_, destroyed);
-    std::erase_if(fixedUpdateList_, destroyed);
-    std::erase_if(lateUpdateList_, destroyed);
-    std::erase_if(pendingStart_, destroyed);
+    // The registry lets go of destroyed components before they are freed below.
+    callbacks_.RemoveDestroyed();
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     orphanComponents_.clear();
     std::erase_if(invokes_, [](const Invoke& i) { return !i.owner; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/callback_phase.h"
+#include "engine/core/callback_registry.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -127,7 +128,6 @@ private:
     void RunStarts();
     void RunFixedSteps(float scaledDelta);
     void RunPhase(CallbackPhase phase);
-    std::vector<Component*>& CallbackList(CallbackPhase phase);
     void RunInvokes();
     void RunDestroys();
     void DestroyNow(GameObject* object);
@@ -136,8 +136,11 @@ private:
     void SweepRetired();
     void LoadPendingScene();
     Status LoadScene(const std::string& name);
-    void InsertIntoCallbackLists(Component* c);
     void ActivateComponents(std::vector<Component*>& components);
+    // Every change of whether a component takes part goes through these, so the callback
+    // registry's copy of it stays exact.
+    void SetEnableCalled(Component* c, bool value);
+    void MarkDestroyed(Component* c);
 
     struct Invoke {
         Ref<Behaviour> owner;
@@ -154,10 +157,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Component>> orphanComponents_;  // removed components awaiting deletion
-    // Started components that override the callback, in (execution order, creation order).
-    std::vector<Component*> updateList_;
-    std::vector<Component*> fixedUpdateList_;
-    std::vector<Component*> lateUpdateList_;
+    // Started components that override a per-frame callback, per phase in (execution order,
+    // creation order).
+    CallbackRegistry callbacks_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
@@ -248,6 +252,80 @@ TEST_F(RoutineTest, RoutinesResumeInTheOrderTheySuspended) {
     a->StartCoroutine(a->Tick(3));
     Step();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RoutineTest, ARoutineStoppedFromInsideItselfNeverStartsTheRoutineItThenAwaitsAndFreesIt) {
+    struct SelfStopper : Behaviour {
+        bool nestedRan = false;
+        Routine Nested(std::shared_ptr<int> /*token*/) {
+            nestedRan = true;
+            co_await NextFrame{};
+        }
+        Routine Run(std::shared_ptr<int> token) {
+            co_await NextFrame{};
+            StopAllCoroutines();
+            co_await Nested(token);
+        }
+    };
+    auto token = std::make_shared<int>(0);
+    auto* s = GameObject::Create("S")->AddComponent<SelfStopper>();
+    s->StartCoroutine(s->Run(token));
+    Step(2);
+    EXPECT_FALSE(s->nestedRan);
+    EXPECT_EQ(token.use_count(), 1) << "a routine frame holding a copy of the token was never freed";
+    EXPECT_EQ(RoutineScheduler::Get().liveCount(), 0);
+}
+
+// A stopped routine's slot goes to the next routine started; the old routine's wait entry still
+// names the slot and must not resume the new routine at the old one's wait.
+TEST_F(RoutineTest, ARoutineStartedInTheSlotOfAStoppedOneResumesOnlyAtItsOwnWait) {
+    struct Reuser : Behaviour {
+        int lateUpdates = 0;
+        std::vector<int> lateUpdatesSeen;  // at each resume
+        void LateUpdate() override { ++lateUpdates; }
+        Routine EveryFrame() {
+            while (true) co_await NextFrame{};
+        }
+        Routine AtEndOfFrame() {
+            while (true) {
+                co_await WaitForEndOfFrame{};
+                lateUpdatesSeen.push_back(lateUpdates);
+            }
+        }
+    };
+    auto* r = GameObject::Create("R")->AddComponent<Reuser>();
+    Coroutine first = r->StartCoroutine(r->EveryFrame());
+    r->StopCoroutine(first);
+    Coroutine second = r->StartCoroutine(r->AtEndOfFrame());
+    ASSERT_EQ(second.slot, first.slot);
+    Step(3);
+    EXPECT_EQ(r->lateUpdatesSeen, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(RoutineScheduler::Get().IsRunning(first));
+    EXPECT_TRUE(RoutineScheduler::Get().IsRunning(second));
+}
+
+TEST_F(RoutineTest, RoutinesAwaitingARunningRoutineThatIsStoppedGoOnAtTheNextRoutineStep) {
+    struct Waiter : Behaviour {
+        std::vector<std::string> trace;
+        Routine Forever() {
+            while (true) co_await NextFrame{};
+        }
+        Routine WaitFor(Coroutine running, std::string name) {
+            co_await running;
+            trace.push_back(name + "@" + std::to_string(Time::frameCount()));
+        }
+    };
+    auto* w = GameObject::Create("W")->AddComponent<Waiter>();
+    Coroutine forever = w->StartCoroutine(w->Forever());
+    w->StartCoroutine(w->WaitFor(forever, "first"));
+    w->StartCoroutine(w->WaitFor(forever, "second"));  // a second waiter polls for the end
+    Step(2);
+    EXPECT_TRUE(w->trace.empty());
+    w->StopCoroutine(forever);
+    Step(1);
+    std::sort(w->trace.begin(), w->trace.end());
+    EXPECT_EQ(w->trace, (std::vector<std::string>{"first@3", "second@3"}));
+    EXPECT_EQ(RoutineScheduler::Get().liveCount(), 0);
 }
 
 TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectStopsSafely) {
