@@ -13,13 +13,13 @@ class Component;
 // LateUpdate), held the way the frame loop reads them: in dense arrays rather than in fields of
 // each component, so a phase touches a component only to make its call.
 //
-// Each phase keeps, in run order (execution order, then creation order), two parallel arrays:
-// the components that override its callback and whether each takes part (OnEnable ran and
-// OnDisable has not, not destroyed). A listed component also owns a slot, which finds its
-// places in the phases when that state changes. A component stays listed from its Start to the
-// sweep after its destruction, so enabling, disabling or destroying one during a phase only
-// changes its state bytes: the phase walks on over the same arrays and reads each state as it
-// reaches it. Components started during a frame join the phases at the next Start step.
+// Each phase keeps, in run order (execution order, then creation order), the components that
+// override its callback and, beside them, whether each takes part (OnEnable ran and OnDisable
+// has not, not destroyed). A listed component also owns a slot, which finds its places in the
+// phases when that state changes. A component stays listed from its Start to the sweep after
+// its destruction, so enabling, disabling or destroying one during a phase only changes its
+// state bytes: the phase walks on over the same arrays and reads each state as it reaches it.
+// Components started during a frame join the phases at the next Start step.
 class CallbackRegistry {
 public:
     // Lists a started component in every phase whose callback its type overrides (a type that
@@ -36,9 +36,6 @@ public:
     // Calls the phase's callback on every component taking part, in order. An exception from
     // one call is logged with the component's name and the phase goes on.
     void Run(CallbackPhase phase);
-
-    // How many components a phase lists, taking part or not.
-    size_t listed(CallbackPhase phase) const { return phases_[Index(phase)].components.size(); }
 
 private:
     enum State : uint8_t { kSitsOut, kTakesPart, kDestroyed };
