@@ -23,6 +23,12 @@ std::string SummaryJson(const RunSummary& s) {
     j["stars"] = s.outcome.stars;
     j["diamonds_collected"] = s.outcome.diamondsCollected;
     j["diamonds_needed"] = s.outcome.diamondsNeeded;
+    const game::PlayCounters& counters = s.outcome.counters;
+    j["specials"] = {{"striped", counters.striped},
+                     {"multicolor", counters.multicolor},
+                     {"spiral_bomb", counters.spiralBomb}};
+    j["hints"] = counters.hints;
+    j["regenerations"] = counters.regenerations;
     j["frames"] = s.frames;
     j["simulated_seconds"] = Millis(s.simulatedSeconds);
     j["wall_seconds"] = Millis(s.wallSeconds);

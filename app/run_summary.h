@@ -19,8 +19,9 @@ struct RunSummary {
 };
 
 // One JSON object on one line, keys in a fixed order: level, seed, policy, result, moves_used,
-// moves_left, score, stars, diamonds_collected, diamonds_needed, frames, simulated_seconds,
-// wall_seconds, version.
+// moves_left, score, stars, diamonds_collected, diamonds_needed, specials (striped, multicolor,
+// spiral_bomb: how many were set off), hints (pulses started), regenerations, frames,
+// simulated_seconds, wall_seconds, version.
 std::string SummaryJson(const RunSummary& summary);
 
 }  // namespace app

@@ -205,6 +205,7 @@ void LevelManager::EnterPrepareGame() {
 
 bool LevelManager::PrepareLevel() {
     Score = 0;
+    counters = PlayCounters{};
     moveID = 0;
     stars = 0;
     selectedColor = -1;
@@ -530,6 +531,7 @@ void LevelManager::NoMatches() { StartCoroutine(Regenerate()); }
 engine::Routine LevelManager::Regenerate() {
     if (status_ != GameState::Playing) co_return;
     SetGameStatus(GameState::RegenLevel);
+    ++counters.regenerations;
     if (SoundBase::Instance) SoundBase::Instance->PlaySound(SoundBase::Instance->noMatch);
     // A new colour for every item, drawn while the state is RegenLevel (one colour fewer). The
     // colours change at once, with no shuffle animation.

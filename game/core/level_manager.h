@@ -16,6 +16,7 @@
 #include "game/core/execution_order.h"
 #include "game/core/game_settings_scriptable.h"
 #include "game/core/game_state.h"
+#include "game/core/play_counters.h"
 #include "game/core/game_state_events.h"
 #include "game/core/level_goal.h"
 #include "game/core/level_scriptable.h"
@@ -105,6 +106,9 @@ public:
     // Cleared at the start and the end of each chain's resolution.
     std::vector<engine::Ref<engine::GameObject>> combinedItems;
     std::vector<engine::Vector2> startPosFlowers;
+
+    // Specials set off, hints and regenerations of the level being played.
+    PlayCounters counters;
 
     // The current controller; both are set to the same object when it is created.
     inline static engine::Ref<LevelManager> THIS;

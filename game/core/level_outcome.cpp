@@ -36,6 +36,7 @@ void LevelOutcomeWatcher::Observe() {
     outcome_.stars = level->stars;
     outcome_.diamondsCollected = level->TargetDiamonds;
     outcome_.diamondsNeeded = level->TotalCollect();
+    outcome_.counters = level->counters;
     if (won) outcome_.result = LevelOutcome::Result::Won;
     if (lost) outcome_.result = LevelOutcome::Result::Lost;
 }

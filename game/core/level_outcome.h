@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "game/core/play_counters.h"
+
 namespace game {
 
 // How the level in play stands, or how it ended, read from the level controller as the player
@@ -17,6 +19,7 @@ struct LevelOutcome {
     int stars = 0;
     int diamondsCollected = 0;
     int diamondsNeeded = 0;
+    PlayCounters counters;
 };
 
 std::string_view ResultName(LevelOutcome::Result result);  // "won", "lost", "unfinished"

@@ -70,8 +70,14 @@ engine::Routine TipsManager::Hints() {
 
         co_await engine::WaitForSeconds{kPulseWaitSeconds};
         if (!LevelPlaying()) HighlightManager::DisableOutline();
-        for (const engine::Ref<IHighlightableComponent>& look : hint)
-            if (IHighlightableComponent* member = look.get()) member->SetTip();
+        bool pulsed = false;
+        for (const engine::Ref<IHighlightableComponent>& look : hint) {
+            IHighlightableComponent* member = look.get();
+            if (!member) continue;
+            member->SetTip();
+            pulsed = true;
+        }
+        if (pulsed && LevelManager::THIS) ++LevelManager::THIS->counters.hints;
     }
 }
 

@@ -264,6 +264,10 @@ TEST_F(ChainfallBinary, AHeadlessLevelEndsWithItsLevelAndPrintsWhatItCameTo) {
     EXPECT_GT(summary.value("score", 0), 0);
     EXPECT_GE(summary.value("stars", 0), 1);
     EXPECT_EQ(summary.value("diamonds_needed", 0), 1);
+    const nlohmann::json nothingSetOff = {{"striped", 0}, {"multicolor", 0}, {"spiral_bomb", 0}};
+    EXPECT_EQ(summary.value("specials", nlohmann::json{}), nothingSetOff) << "no chain was played";
+    EXPECT_EQ(summary.value("regenerations", -1), 0);
+    EXPECT_EQ(summary.value("hints", -1), 0) << "won at 3 s, before the first pulse is due";
     // The win at 3 s, its bonus, then one frame more: far from the frame cap.
     const int frames = summary.value("frames", 0);
     EXPECT_GT(frames, 180);
