@@ -11,6 +11,7 @@
 #include "game/core/star_thresholds.h"
 #include "game/items/item_type.h"
 #include "game/playfield/outline_limits.h"
+#include "game/playfield/placed_generator.h"
 
 namespace game {
 namespace {
@@ -19,6 +20,9 @@ using engine::Vector2;
 
 constexpr std::string_view kItemTemplate = "templates/Item";
 constexpr std::string_view kGoalLineTag = "chain";
+// The striped directions a level may give a placed striped item.
+constexpr int kFirstStripedCode = 0;
+constexpr int kLastStripedCode = 3;
 
 // How many templates a variant may stack on its base before the check gives up: shipped
 // variants inherit once, and a loop of templates must not stall the check.
@@ -94,6 +98,8 @@ public:
     std::vector<engine::Error> Run() {
         const bool outlineUsable = CheckOutlinePoints();
         CheckItems(outlineUsable);
+        // Where a generator may drop is measured against the outline: a broken one says nothing.
+        if (outlineUsable) CheckGenerators();
         return std::move(errors_);
     }
 
@@ -156,6 +162,7 @@ private:
             itemTemplate = found.value().get();
         }
 
+        CheckCode(at, item, itemTemplate);
         if (item.color == kNoColor) return;
         // A ColorLimit out of range is a fault of its own; the items are then held to the
         // colours there are.
@@ -169,6 +176,26 @@ private:
         } else if (itemTemplate && !RootComponent(*itemTemplate, "IColorableComponent")) {
             Fail(at + "color", fmt::format("a '{}' has no colour to set: leave the colour at -1", item.kind));
         }
+    }
+
+    // A striped direction is one of the four codes, on a kind that takes one.
+    void CheckCode(const std::string& at, const PlacedItem& item, const engine::ObjectTemplate* itemTemplate) {
+        if (item.code == PlacedItem::kNoCode) return;
+        if (item.code < kFirstStripedCode || item.code > kLastStripedCode) {
+            Fail(at + "code", fmt::format("code {} is no striped direction: 0 (the row), 1 (the column), 2 (both) or 3 "
+                                          "(both and the diagonals)",
+                                          item.code));
+        } else if (itemTemplate && !RootComponent(*itemTemplate, "Striped")) {
+            Fail(at + "code", fmt::format("a '{}' has no striped direction to set: leave the code out", item.kind));
+        }
+    }
+
+    // The generators must drop their items inside the level, and only items the pool makes.
+    void CheckGenerators() {
+        for (size_t i = 0; i < layout_.generators.size(); ++i)
+            for (engine::Error& e : CheckPlacedGenerator(layout_.generators[i], layout_.outline, file_,
+                                                         fmt::format("/fields/generators/{}", i)))
+                errors_.push_back(std::move(e));
     }
 
     const LevelScriptable& asset_;

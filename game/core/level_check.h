@@ -36,7 +36,9 @@ std::vector<engine::Error> CheckLevelAsset(const LevelScriptable& asset, std::st
 // at a finite position inside the outline, of a kind that names a template it can place (an
 // item, an obstacle with an IDestroyableComponent, or a goal line tagged "chain"; a variant
 // counts with what it inherits) and with no colour (−1, drawn when it wakes) or a colour the level
-// plays (0 .. ColorLimit − 1) on a kind that has colours. One error per fault, in file order.
+// plays (0 .. ColorLimit − 1) on a kind that has colours, and with no striped code or one of
+// the four (0 .. 3) on a kind with a Striped component; and, with a usable outline, generators
+// that CheckPlacedGenerator accepts. One error per fault, in file order.
 std::vector<engine::Error> CheckLevel(const LevelScriptable& asset, std::string_view assetFile,
                                       const LevelLayout& layout, std::string_view layoutFile);
 

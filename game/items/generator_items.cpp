@@ -20,6 +20,7 @@
 #include "game/items/item_physics_manger.h"
 #include "game/items/object_pooler.h"
 #include "game/playfield/level_settings.h"
+#include "game/specials/striped.h"
 
 namespace game {
 namespace {
@@ -256,8 +257,8 @@ PooledObject GeneratorItems::GenItem(ItemType type, int color) {
     if (auto* poolable = made->GetComponent<IPoolableComponent>()) poolable->SetupFromPool(SpawnPoint());
     if (ForcesNoColor(type)) color = kNoColor;
     for (IColorableComponent* part : made->GetComponentsInChildren<IColorableComponent>(true)) part->SetColor(color);
-    // A striped kind asks for direction StripedSubtypeOf(type); the striped template carries no
-    // component that takes a direction, so the item keeps the look the template gives it.
+    if (const int subtype = StripedSubtypeOf(type); subtype >= 0)
+        for (Striped* striped : made->GetComponentsInChildren<Striped>(true)) striped->SetType(subtype);
     for (ItemPhysicsManger* physics : made->GetComponentsInChildren<ItemPhysicsManger>(true))
         physics->SetForce(spawnDirection * force);
     controlledComponents.push_back(made);

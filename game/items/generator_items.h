@@ -69,7 +69,7 @@ public:
 
     // An item of `type` (None: an ordinary item) in `color` (a negative colour keeps the one it
     // drew; the multicolour item has none) at the spawn point, pushed by spawnDirection ×
-    // force and kept in controlledComponents. Nothing (and one error line per tag) when the
+    // force and kept in controlledComponents. A striped kind's item takes the kind's direction. Nothing (and one error line per tag) when the
     // pool cannot serve the kind.
     PooledObject GenItem(ItemType type, int color);
     // An object of the pool tag at a random spot of the row (or the spawn point with

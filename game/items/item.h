@@ -19,14 +19,9 @@
 #include "game/items/i_poolable.h"
 #include "game/items/item_type.h"
 #include "game/items/pooled_object.h"
+#include "game/specials/striped_item.h"
 
 namespace game {
-
-// The horizontal and vertical striped look of one colour.
-struct StripedItem {
-    std::shared_ptr<engine::Sprite> horizontal;
-    std::shared_ptr<engine::Sprite> vertical;
-};
 
 // One playable piece on the field. An item is a pooled object made from a template: this
 // component, its colour (IColorableComponent), selection look (IHighlightableComponent),
@@ -143,6 +138,5 @@ private:
 
 }  // namespace game
 
-REFLECT(game::StripedItem, horizontal, vertical)
 REFLECT(game::Item, itemsAnimation, stripedItems, packageItems, ChocoBombItems, bombItems, NextType, CurrentType, anim,
         timerTextTemplate, wickBurningTemplate, bombTimer, light)

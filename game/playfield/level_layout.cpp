@@ -66,9 +66,12 @@ engine::Status WriteItems(const LevelLayout& layout, std::string_view layoutFile
         nlohmann::json object = {{"template", templatePath},
                                  {"name", item.kind},
                                  {"position", {item.position.x, item.position.y, 0.0f}}};
+        nlohmann::json overrides = nlohmann::json::object();
         // A chosen colour is kept: the item must not draw a random one when it wakes.
-        if (item.color >= 0)
-            object["overrides"] = {{"IColorableComponent", {{"color", item.color}, {"RandomColorOnAwake", false}}}};
+        if (item.color >= 0) overrides["IColorableComponent"] = {{"color", item.color}, {"RandomColorOnAwake", false}};
+        // Likewise a chosen striped direction.
+        if (item.code != PlacedItem::kNoCode) overrides["Striped"] = {{"itemType", item.code}, {"typeSet", true}};
+        if (!overrides.empty()) object["overrides"] = std::move(overrides);
         if (engine::Status s = scene.AddChild(kPlacedItemsObject, std::move(object)); !s) return s;
     }
     return engine::Ok{};

@@ -16,9 +16,15 @@ namespace game {
 
 // An item put into the level by hand, before any generator drops more.
 struct PlacedItem {
+    // A code of kNoCode leaves a striped item the direction it draws when it wakes.
+    static constexpr int kNoCode = -1;
+
     std::string kind = "Item";  // the template under templates/ ("Item", "Diamond", "Key", ...)
     int color = -1;             // -1: the item draws its own colour when it wakes
     engine::Vector2 position;
+    // For a kind with a Striped component: its direction code, 0 the row, 1 the column, 2
+    // both, 3 both and the diagonals.
+    int code = kNoCode;
 };
 
 // What makes one level different from the others: its outline, its background, the items
@@ -47,7 +53,8 @@ inline constexpr std::string_view kGeneratorsObject = "Generators";
 
 // Writes the layout into the shared level scene's description: the outline becomes the walls
 // (EdgeCollider2D) and the drawn border and fill (SpriteShapeController), the background the
-// camera's backdrop sprite, each placed item a template instance under "Items", each generator
+// camera's backdrop sprite, each placed item a template instance under "Items" (with its
+// colour and its striped direction when the layout gives them), each generator
 // an object under "Generators" ("Generator 1", ...) and an upward direction a LevelDirection
 // on the outline's object.
 // Errors name `layoutFile` and the field at fault (an unknown item kind, too few outline
@@ -57,5 +64,5 @@ engine::Status ApplyLevelLayout(const LevelLayout& layout, std::string_view layo
 
 }  // namespace game
 
-REFLECT(game::PlacedItem, kind, color, position)
+REFLECT(game::PlacedItem, kind, color, position, code)
 REFLECT(game::LevelLayout, outline, background, items, generators, direction)

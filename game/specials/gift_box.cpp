@@ -19,6 +19,7 @@
 #include "game/items/object_pooler.h"
 #include "game/specials/diamond.h"
 #include "game/specials/item_fly_animation.h"
+#include "game/specials/striped.h"
 
 namespace game {
 namespace {
@@ -99,6 +100,10 @@ void GiftBox::ReleaseStriped(engine::Vector2 at, const Candidates& picks) {
         // After the set-up, which may draw a colour of its own.
         for (IColorableComponent* part : striped->GetComponentsInChildren<IColorableComponent>(true))
             part->SetColor(picks[i]->color);
+        // Its bounce in would drop it to the rest layer mid-flight, and the flight would put it
+        // back on the bounce's layer when it lands: it rests from the start instead.
+        if (auto* stripes = striped->GetComponent<Striped>()) stripes->SettleLayers();
+        // A copy handed out before keeps the flight part it was given then.
         auto* flight = striped->GetComponent<ItemFlyAnimation>();
         if (!flight) flight = striped->AddComponent<ItemFlyAnimation>();
         flight->FlyTo(picks[i], static_cast<int>(i));

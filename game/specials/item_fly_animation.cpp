@@ -32,6 +32,17 @@ engine::AnimationCurve ThroughThree(float start, float middle, float end) {
 }  // namespace
 
 void ItemFlyAnimation::OnDisable() {
+    if (flying_) {
+        // Taken off the field mid-flight (a striped item set off on its way): the copy goes
+        // back to the pool at its own size and on its own layers, and back in the simulation,
+        // not as the flight had made it.
+        transform()->SetLocalScale(savedScale_);
+        layerKeeper.RestoreLayers();
+        if (auto* body = GetComponent<engine::Rigidbody2D>()) {
+            body->SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Discrete);
+            body->SetSimulated(true);
+        }
+    }
     flying_ = false;
     LeaveFlyActive();
 }

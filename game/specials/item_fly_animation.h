@@ -39,8 +39,9 @@ public:
     inline static std::vector<engine::Ref<ItemFlyAnimation>> listFlyActive;
 
     // lifecycle
-    // A deactivated item has left its flight: it is no longer listed, and the curve waits
-    // still running on the level controller no longer touch it.
+    // A deactivated item has left its flight: it is no longer listed, the curve waits still
+    // running on the level controller no longer touch it, and it has its own size, layers
+    // and simulation back.
     void OnDisable() override;
 
     // Starts the flight onto `item`. `index` 0 flies on the sorting layer "Item3", any other

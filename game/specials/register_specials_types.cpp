@@ -12,6 +12,9 @@
 #include "game/specials/item_fly_animation.h"
 #include "game/specials/move_wave.h"
 #include "game/specials/striped.h"
+#include "game/specials/striped_arrow.h"
+#include "game/specials/striped_effect.h"
+#include "game/specials/stripes_wrapp_effect.h"
 #include "game/specials/touch_counter.h"
 #include "game/specials/transform_move_clip.h"
 
@@ -24,6 +27,9 @@ void RegisterSpecialsTypes() {
     engine::ComponentTypeOf<Striped>();
     engine::ComponentTypeOf<FlowerFly>();
     engine::TypeOf<StripedLooks>();
+    engine::ComponentTypeOf<StripedEffect>();
+    engine::ComponentTypeOf<StripedArrow>();
+    engine::ComponentTypeOf<StripesWrappEffect>();
     engine::ComponentTypeOf<ItemFlyAnimation>();
     engine::ComponentTypeOf<GiftBox>();
     engine::ComponentTypeOf<Diamond>();

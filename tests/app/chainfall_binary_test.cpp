@@ -264,8 +264,11 @@ TEST_F(ChainfallBinary, AHeadlessLevelEndsWithItsLevelAndPrintsWhatItCameTo) {
     EXPECT_GT(summary.value("score", 0), 0);
     EXPECT_GE(summary.value("stars", 0), 1);
     EXPECT_EQ(summary.value("diamonds_needed", 0), 1);
-    const nlohmann::json nothingSetOff = {{"striped", 0}, {"multicolor", 0}, {"spiral_bomb", 0}};
-    EXPECT_EQ(summary.value("specials", nlohmann::json{}), nothingSetOff) << "no chain was played";
+    // No chain was played; the end bonus turns an item striped for each move left (five at
+    // most) and sets each of them off.
+    const nlohmann::json setOff = {
+        {"striped", std::min(ShippedLevelMoves(1), 5)}, {"multicolor", 0}, {"spiral_bomb", 0}};
+    EXPECT_EQ(summary.value("specials", nlohmann::json{}), setOff);
     EXPECT_EQ(summary.value("regenerations", -1), 0);
     EXPECT_EQ(summary.value("hints", -1), 0) << "won at 3 s, before the first pulse is due";
     // The win at 3 s, its bonus, then one frame more: far from the frame cap.

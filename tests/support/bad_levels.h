@@ -16,8 +16,9 @@ namespace testing_support {
 // does: the shared level scene and a map (each with the sound player on its camera and the
 // clips the level flow plays), item
 // templates (an "Item" of four colours and a "BigItem" variant of it, a "Key" that has no colour,
-// a "Crate" obstacle and its "HeavyCrate" variant, a "Finish" goal line, a "Pebble" that is none
-// of these and its "PebbleVariant") and the sprites they show.
+// a "Striped" item of four colours with its two arrows, a "Crate" obstacle and its "HeavyCrate"
+// variant, a "Finish" goal line, a "Pebble" that is none of these and its "PebbleVariant") and
+// the sprites they show.
 template <typename Root>
 void WriteLevelContent(const Root& root) {
     const std::vector<engine::Color32> pixels(4, engine::Color32{200, 100, 50, 255});
@@ -39,6 +40,11 @@ void WriteLevelContent(const Root& root) {
         {"type": "IColorableComponent", "fields": {"Sprites": ["sprites/dot1", "sprites/dot2", "sprites/dot3",
             "sprites/dot4"]}}]})");
     root.Write("templates/Key.json", R"({"name": "Key", "components": [{"type": "Item"}]})");
+    root.Write("templates/Striped.json", R"({"name": "Striped", "components": [{"type": "Item"},
+        {"type": "IColorableComponent", "fields": {"Sprites": ["sprites/dot1", "sprites/dot2", "sprites/dot3",
+            "sprites/dot4"]}}, {"type": "Striped", "fields": {"Arrows": ["Row", "Column"]}}],
+        "children": [{"name": "Row", "components": [{"type": "StripedArrow"}]},
+            {"name": "Column", "components": [{"type": "StripedArrow", "fields": {"angle": 90}}]}]})");
     root.Write("templates/BigItem.json", R"({"template": "templates/Item", "name": "BigItem"})");
     root.Write("templates/Crate.json", R"({"name": "Crate", "components": [{"type": "IDestroyableComponent"}]})");
     root.Write("templates/HeavyCrate.json", R"({"template": "templates/Crate", "name": "HeavyCrate"})");
@@ -133,6 +139,17 @@ inline std::vector<BadLevel> BadLevels() {
         {"a colour on a kind without colours", kGoodAsset,
          WithItem(R"({"kind": "Key", "color": 1, "position": [0, 1]})"), layout, "/fields/items/0/color",
          "no colour to set"},
+        {"a striped code past the four directions", kGoodAsset,
+         WithItem(R"({"kind": "Striped", "code": 7, "position": [0, 1]})"), layout, "/fields/items/0/code",
+         "no striped direction"},
+        {"a negative striped code", kGoodAsset, WithItem(R"({"kind": "Striped", "code": -2, "position": [0, 1]})"),
+         layout, "/fields/items/0/code", "no striped direction"},
+        {"a striped code on a kind without a direction", kGoodAsset,
+         WithItem(R"({"kind": "Item", "code": 1, "position": [0, 1]})"), layout, "/fields/items/0/code",
+         "no striped direction to set"},
+        {"a generator's coded item that decodes to no kind", kGoodAsset,
+         "{" + kBox + R"(, "generators": [{"position": [0, 7], "size": [8, 8], "settings": {"definedColors": [910]}}]})",
+         layout, "/fields/generators/0/settings/definedColors/0", "no template"},
         {"too many items", kGoodAsset, ManyItems(257), layout, "/fields/items", "256"},
         {"no moves", R"({"Moves": 0})", kGoodLayout, asset, "/fields/Moves", "at least 1"},
         {"no colours", R"({"ColorLimit": 0})", kGoodLayout, asset, "/fields/ColorLimit", "from 1 to 4"},

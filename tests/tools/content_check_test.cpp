@@ -172,6 +172,68 @@ TEST_F(ContentCheckTest, EachBrokenRuleOfALevelIsReportedOnceAsTheGameWouldRefus
     }
 }
 
+TEST_F(ContentCheckTest, StripedItemsNeedArrowsThatKeepTheirDirectionAndTheirHitsEffectsMustGoBackByThemselves) {
+    const std::string arrows = R"("children": [{"name": "Row", "components": [{"type": "StripedArrow"}]},
+        {"name": "Column", "components": [{"type": "StripedArrow", "fields": {"angle": 90}}]},
+        {"name": "Plain"}]})";
+    const auto striped = [&](const std::string& list) {
+        return R"({"name": "Striped", "components": [{"type": "Striped", "fields": {"Arrows": )" + list + "}}], " +
+               arrows;
+    };
+    const auto pool = [](const std::string& tmpl) {
+        return R"({"type": "PoolerScriptable", "fields": {"itemsToPool": [{"objectToPool": "templates/Gem"},
+            {"objectToPool": ")" + tmpl + R"("}]}})";
+    };
+    const std::string beam = R"({"name": "Beam", "tag": "striped_effect")";
+    const std::string wave = R"({"name": "Wave", "tag": "explosion_wave", "components": [
+        {"type": "ExplosionWaveEffect", "fields": {"duration": 1.5}})";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string text;
+        std::string path;    // "" for no problem
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a row and a column arrow", "templates/Striped.json", striped(R"(["Row", "Column"])"), "", ""},
+        {"a single arrow", "templates/Striped.json", striped(R"(["Row"])"), "Striped", "at least 2"},
+        {"an arrow that turns with the item", "templates/Striped.json", striped(R"(["Row", "Plain"])"), "Striped",
+         "no StripedArrow"},
+        {"beams that hide themselves", "Settings/PoolSettings.json", pool("templates/Beam"), "", ""},
+        {"beams left on the field", "Settings/PoolSettings.json", pool("templates/Beam"),
+         "/fields/itemsToPool/1/objectToPool", "AutoDestructor"},
+        {"a wave that hides before its swings end", "Settings/PoolSettings.json", pool("templates/Wave"),
+         "/fields/itemsToPool/1/objectToPool", "two swings"},
+        {"a wave that waits for its swings", "Settings/PoolSettings.json", pool("templates/Wave"), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const bool beamHides = name == "beams that hide themselves";
+        Write("templates/Beam.json",
+              beam + (beamHides ? R"(, "components": [{"type": "AutoDestructor", "fields": {"SecondsToDestroy": 0.5}}]})"
+                                : "}"));
+        Write("templates/Wave.json",
+              wave + R"(, {"type": "AutoDestructor", "fields": {"SecondsToDestroy": )" +
+                  (name == "a wave that waits for its swings" ? "3" : "2") + "}}]}");
+        Write(c.file, c.text);
+        tools::ContentChecker checker({root.string()});
+        tools::AddGameContentRules(checker);
+        std::vector<tools::ContentProblem> found;
+        for (const auto& p : checker.Run())
+            if (p.kind == "striped") found.push_back(p);
+        fs::remove(root / c.file);
+        if (c.path.empty()) {
+            EXPECT_TRUE(found.empty()) << found.front().error.ToString();
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NE(found[0].error.file.find(fs::path(c.file).filename().string()), std::string::npos);
+        EXPECT_EQ(found[0].error.path, c.path) << found[0].error.ToString();
+        EXPECT_NE(found[0].error.reason.find(c.reason), std::string::npos) << found[0].error.ToString();
+    }
+}
+
 TEST_F(ContentCheckTest, ALevelIsCheckedForEveryFaultAndALevelAssetWithoutALayoutForItsValues) {
     testing_support::WriteLevelContent(root);
     testing_support::WriteLevelFiles(root, 1, R"({"Moves": 0, "ColorLimit": 9})",

@@ -1,5 +1,5 @@
 // Special items and their effects: multicolour item, spiral bomb, flowers, diamond, potion,
-// secret item, touch counter, explosion wave and stripe beam.
+// secret item, touch counter, striped arrow, explosion wave and stripe beam.
 #include <cmath>
 #include <string>
 
@@ -171,6 +171,22 @@ void DrawTouchCounterArrow(Canvas& canvas) {
     DrawBody(canvas, Grow(Union({shaft, left, right}), 1.5f), style::kWhite, Look(0.5f, 4.0f, 3.0f, 0.0f));
 }
 
+// The arrow a striped item wears along each of its lines: a slim double-headed arrow across
+// the item, white with a dark rim so it reads on every item colour and on the stripes.
+void DrawStripedArrow(Canvas& canvas) {
+    float w = static_cast<float>(canvas.width());
+    float h = static_cast<float>(canvas.height());
+    Vec2 c = canvas.centre();
+    float margin = 5.0f;
+    float headLength = h * 0.5f;
+    float headHalf = h * 0.32f;
+    Sdf shaft = Box(c, {w * 0.5f - margin - headLength * 0.5f, h * 0.08f}, h * 0.04f);
+    Sdf left = Polygon({{margin, c.y}, {margin + headLength, c.y - headHalf}, {margin + headLength, c.y + headHalf}});
+    Sdf right = Polygon(
+        {{w - margin, c.y}, {w - margin - headLength, c.y + headHalf}, {w - margin - headLength, c.y - headHalf}});
+    DrawBody(canvas, Grow(Union({shaft, left, right}), 1.0f), style::kWhite, Look(0.5f, 3.0f, 2.0f, 0.0f));
+}
+
 void DrawWaveRing(Canvas& canvas) {
     Vec2 c = canvas.centre();
     float r = static_cast<float>(canvas.width()) * 0.40f;
@@ -213,6 +229,7 @@ void AddSpecialSprites(std::vector<SpriteDef>& out) {
                        [tone](Canvas& c) { DrawChainCounterBubble(c, tone); }});
     }
     out.push_back({"touch_counter_arrow", 256, 64, ItemMeta(), DrawTouchCounterArrow});
+    out.push_back({"striped_arrow", 128, 40, ItemMeta(), DrawStripedArrow});
     out.push_back({"explosion_wave_ring", 256, 256, ItemMeta(), DrawWaveRing});
     out.push_back({"stripe_beam", 256, 64, ItemMeta(), DrawStripeBeam, style::kTextureSupersample});
 }

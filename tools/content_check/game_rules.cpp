@@ -13,6 +13,7 @@
 #include "game/playfield/level_framing.h"
 #include "game/playfield/level_layout.h"
 #include "game/playfield/outline_limits.h"
+#include "game/specials/striped_content_check.h"
 #include "tools/content_check/content_check.h"
 
 namespace tools {
@@ -41,6 +42,18 @@ void CheckLevelFile(const std::string& file, std::vector<ContentProblem>& out) {
         errors = game::CheckLevelAsset(level.value(), file, game::ItemColourCount());
     }
     for (auto& e : errors) out.push_back({"bad level", std::move(e)});
+}
+
+// Striped items: arrows that keep their direction, and the effects their hits leave behind
+// going back to the pool by themselves. Placed striped codes and the generators' coded items
+// are part of the level data check.
+void AddStripedRules(ContentChecker& checker) {
+    checker.AddRule([](const std::string& file, const std::string& kind, std::vector<ContentProblem>& out) {
+        if (kind == "template")
+            for (auto& e : game::CheckStripedArrows(file)) out.push_back({"striped", std::move(e)});
+        if (kind == "asset")
+            for (auto& e : game::CheckPooledStripedEffects(file)) out.push_back({"striped", std::move(e)});
+    });
 }
 
 }  // namespace
@@ -74,6 +87,7 @@ void AddGameContentRules(ContentChecker& checker) {
         if (kind != "scene") return;
         for (auto& e : game::CheckRequiredSceneComponents(file)) out.push_back({"missing component", std::move(e)});
     });
+    AddStripedRules(checker);
 }
 
 }  // namespace tools

@@ -20,6 +20,7 @@
 #include "game/core/level_scriptable.h"
 #include "game/items/i_colorable_component.h"
 #include "game/playfield/level_layout.h"
+#include "game/specials/striped.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/bad_levels.h"
 #include "tests/support/engine_fixture.h"
@@ -193,6 +194,26 @@ TEST_F(LevelSceneErrorsTest, ObstaclesGoalLinesAndVariantsCanBePlacedWithColours
     ASSERT_EQ(items->childCount(), 4);
     engine::GameObject* big = items->GetChild(0)->gameObject();
     EXPECT_EQ(big->GetComponent<game::IColorableComponent>()->color, 2);
+}
+
+// A level places striped items of a chosen direction; without one an item draws its own.
+TEST_F(LevelSceneErrorsTest, APlacedStripedItemKeepsTheDirectionItsLayoutGives) {
+    testing_support::WriteLevelFiles(content_, 1, testing_support::kGoodAsset, "{" + testing_support::kBox + R"(,
+        "items": [{"kind": "Striped", "color": 1, "code": 2, "position": [0, 1]},
+            {"kind": "Striped", "code": 0, "position": [1, 1]}, {"kind": "Striped", "position": [2, 1]}]})");
+    EXPECT_EQ(game::CheckLevelData(1).size(), 0u);
+    engine::Status loaded = engine::Runtime::Get().LoadSceneNow("level1");
+    ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+    engine::Transform* items = engine::Runtime::Get().Find("Items")->transform();
+    ASSERT_EQ(items->childCount(), 3);
+    const auto* cross = items->GetChild(0)->GetComponent<game::Striped>();
+    EXPECT_EQ(cross->itemType, 2);
+    EXPECT_TRUE(cross->typeSet);
+    EXPECT_TRUE(cross->Arrows[0]->activeSelf() && cross->Arrows[1]->activeSelf()) << "both lines' arrows";
+    EXPECT_EQ(items->GetChild(0)->GetComponent<game::IColorableComponent>()->color, 1);
+    EXPECT_EQ(items->GetChild(1)->GetComponent<game::Striped>()->itemType, 0) << "a code of 0 is a code too";
+    const int drawn = items->GetChild(2)->GetComponent<game::Striped>()->itemType;
+    EXPECT_TRUE(drawn == 0 || drawn == 1) << drawn;
 }
 
 TEST_F(LevelSceneErrorsTest, TheDataCheckListsEveryFaultWhileTheLoaderStopsAtTheFirst) {

@@ -39,6 +39,7 @@
 #include "game/playfield/placed_generator.h"
 #include "game/playfield/register_playfield_types.h"
 #include "game/specials/diamond.h"
+#include "game/specials/striped.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/engine_fixture.h"
 
@@ -62,18 +63,19 @@ using game::PooledObject;
 constexpr const char* kTemplate = R"({"name": "%NAME%", "tag": "%TAG%", "layer": "Item", "components": [
     {"type": "Rigidbody2D"}, {"type": "CircleCollider2D"},
     {"type": "IColorableComponent", "fields": {"color": %COLOR%, "RandomColorOnAwake": %RANDOM%}},
-    {"type": "ItemPhysicsManger"}, {"type": "IPoolableComponent"}]})";
+    {"type": "ItemPhysicsManger"}, {"type": "IPoolableComponent"}%EXTRA%]})";
 
 struct PooledKind {
     const char* name;
     const char* tag;
     int color;
     bool randomColor;
+    const char* extra = "";  // more components
 };
 constexpr PooledKind kKinds[] = {
     {"Item", "Item", 0, true},        {"FlowerItem", "flower_item", 0, true},
     {"Nested", "nested", 0, true},    {"Multicolor", "multicolor", -1, false},
-    {"Striped", "striped", 0, false},
+    {"Striped", "striped", 0, false, R"(, {"type": "Striped"})"},
 };
 
 std::string Replace(std::string text, const std::string& key, const std::string& value) {
@@ -107,6 +109,7 @@ protected:
             text = Replace(text, "%TAG%", k.tag);
             text = Replace(text, "%COLOR%", std::to_string(k.color));
             text = Replace(text, "%RANDOM%", k.randomColor ? "true" : "false");
+            text = Replace(text, "%EXTRA%", k.extra);
             content_.Write(fmt::format("templates/{}.json", k.name), text);
             if (!entries.empty()) entries += ",";
             entries += fmt::format(R"({{"objectToPool": "templates/{}", "amountToPool": 4}})", k.name);
@@ -305,12 +308,15 @@ TEST_F(GeneratorTest, ACodedItemGivesItsKindAndColourAtTheSpawnPointWithThePush)
         int code;
         const char* tag;
         int color;
+        int direction = -1;  // of a striped item
     };
     const Case cases[] = {
-        {3, "Item", 3},          // an ordinary item of colour 3
-        {57, "multicolor", -1},  // the multicolour item keeps having no colour
-        {102, "striped", 2},     // horizontal striped, colour 2
-        {201, "striped", 1},     // vertical striped, colour 1
+        {3, "Item", 3},             // an ordinary item of colour 3
+        {57, "multicolor", -1},     // the multicolour item keeps having no colour
+        {102, "striped", 2, 0},     // horizontal striped, colour 2
+        {201, "striped", 1, 1},     // vertical striped, colour 1
+        {300, "striped", 0, 2},     // both lines
+        {404, "striped", 4, 3},     // eight directions
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -319,6 +325,11 @@ TEST_F(GeneratorTest, ACodedItemGivesItsKindAndColourAtTheSpawnPointWithThePush)
         ASSERT_TRUE(item);
         EXPECT_TRUE(item->CompareTag(c.tag));
         EXPECT_EQ(item->GetComponent<game::IColorableComponent>()->color, c.color);
+        if (c.direction >= 0) {
+            const auto* striped = item->GetComponent<game::Striped>();
+            ASSERT_NE(striped, nullptr);
+            EXPECT_EQ(striped->itemType, c.direction) << "the kind's direction, not the pool's random one";
+        }
         const engine::Vector3 at = item->transform()->position();
         EXPECT_FLOAT_EQ(at.x, 1.5f);
         EXPECT_FLOAT_EQ(at.y, 8.5f);

@@ -99,6 +99,11 @@ TEST(PlacedGenerator, RefusesAGeneratorThatWouldDropItemsIntoAWallOrOutsideTheLe
              g.settings.definedColors = {3, 80};
          },
          "/settings/definedColors/1"},
+        {"a code whose kind is no item kind at all",
+         [](PlacedGenerator& g) {
+             g.settings.limitedGenTypes = {{102, 0}, {910, 0}};
+         },
+         "/settings/limitedGenTypes/1/itemTypeInt"},
         {"a colour no item has",
          [](PlacedGenerator& g) {
              g.settings.limitedGenTypes = {{7, 0}};

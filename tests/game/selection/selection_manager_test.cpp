@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/ui_object.h"
 #include "game/items/i_explodable.h"
 #include "game/selection/touch_blocker.h"
+#include "game/specials/striped.h"
 #include "tests/game/selection/selection_fixture.h"
 
 namespace selection_test {
@@ -392,6 +394,24 @@ TEST_F(ChainTest, MovingOverTheChainPreviewsWhatItsSpecialItemsWouldDestroy) {
     Release(Device::Mouse, At("B"));
     EXPECT_EQ(game::ItemPhysicsManger::LowerDinamicTreshold, (engine::Vector2{-2, -5}))
         << "the previewed item below the chain counts as its lowest";
+}
+
+// A striped item in the chain previews its lines through the item under the finger.
+TEST_F(ChainTest, MovingOverTheChainPreviewsTheLinesOfAStripedItemInIt) {
+    auto* striped = Item("B")->gameObject()->AddComponent<game::Striped>();
+    striped->SetType(1);  // the column
+    PressAndDrag(Device::Mouse, Through({"A", "B", "C"}));
+    const auto previewed = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : selection_->specialHighlighed) names.insert(entry->gameObject()->name());
+        return names;
+    };
+    EXPECT_EQ(previewed(), (std::set<std::string>{"C", "M"})) << "the column through C";
+    EXPECT_TRUE(OutlineShown(Item("M")));
+    MoveTo(Device::Mouse, At("B"));
+    EXPECT_EQ(previewed(), (std::set<std::string>{"D"})) << "the column through B, without B itself";
+    EXPECT_TRUE(OutlineShown(Item("D")));
+    EXPECT_FALSE(OutlineShown(Item("M")));
 }
 
 // A path that bends away from the straight line of a swipe: P0 P1 P2 along the bottom, then

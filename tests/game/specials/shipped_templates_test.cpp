@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
@@ -10,17 +11,21 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/render/register_render_types.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
 #include "game/items/i_healthable_component.h"
+#include "game/items/item_sound.h"
 #include "game/items/object_pooler.h"
 #include "game/items/register_item_types.h"
 #include "game/specials/diamond.h"
 #include "game/specials/gift_box.h"
 #include "game/specials/register_specials_types.h"
+#include "game/specials/striped.h"
+#include "game/specials/striped_arrow.h"
 #include "tests/game/core/temp_content.h"
 #include "tests/support/shipped_templates_fixture.h"
 
@@ -78,9 +83,33 @@ TEST_F(ShippedSpecialTemplates, TheGiftBoxShowsItsHealthOnAWorldText) {
     EXPECT_EQ(gift->textHealth->text, std::to_string(box->GetComponent<game::IHealthableComponent>()->health));
 }
 
+// The arrows in the order the directions show them (the row's, the column's, the diagonals),
+// each keeping its line's angle, and the striped item's own sound when it goes off.
+TEST_F(ShippedSpecialTemplates, TheStripedItemCarriesItsFourArrowsInDirectionOrderAndItsExplosionSound) {
+    GameObject* item = Build("templates/Striped");
+    ASSERT_NE(item, nullptr);
+    auto* striped = item->GetComponent<game::Striped>();
+    ASSERT_NE(striped, nullptr);
+    const float angles[] = {0.0f, 90.0f, 45.0f, -45.0f};
+    ASSERT_EQ(striped->Arrows.size(), std::size(angles));
+    for (size_t i = 0; i < std::size(angles); ++i) {
+        ASSERT_NE(striped->Arrows[i], nullptr) << i;
+        const auto* arrow = striped->Arrows[i]->GetComponent<game::StripedArrow>();
+        ASSERT_NE(arrow, nullptr) << i;
+        EXPECT_EQ(arrow->angle, angles[i]) << i;
+        EXPECT_NE(striped->Arrows[i]->GetComponent<engine::SpriteRenderer>(), nullptr) << i;
+    }
+    auto* sound = item->GetComponent<game::ItemSound>();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->destroySounds.size(), 1u);
+    const auto explosion = engine::Resources::TryLoad<engine::AudioClip>("sounds/strippedExplosion");
+    ASSERT_TRUE(explosion);
+    EXPECT_EQ(sound->destroySounds[0], explosion.value());
+}
+
 TEST_F(ShippedSpecialTemplates, ThePoolMakesTheStripedItemsAndBothDiamonds) {
     auto* pool = GameObject::Create("Pool")->AddComponent<game::ObjectPooler>();
-    for (const char* tag : {"striped", "diamond", "diamond_midle"}) {
+    for (const char* tag : {"striped", "striped_effect", "explosion_wave", "diamond", "diamond_midle"}) {
         SCOPED_TRACE(tag);
         bool found = false;
         for (size_t i = 0; i < pool->itemsToPool.size(); ++i) found = found || pool->EntryTag(i) == tag;

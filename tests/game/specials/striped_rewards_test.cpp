@@ -38,13 +38,16 @@ protected:
         engine::Resources::ClearCache();
     }
 
-    // `count` items in a row across the middle of the view.
+    // `count` items up a staircase across the middle of the view: no two share a row or a
+    // column, so no striped item's line reaches another and each goes off by the bonus.
     void ItemsInView(int count) {
         const engine::Rect view =
             engine::FindObjectOfType<game::Camera2DFollow>()->VisibleRect();
-        const float y = view.y + view.height * 0.5f;
-        for (int i = 0; i < count; ++i)
-            FieldItem({view.x + 0.6f + 1.1f * static_cast<float>(i), y}, i % 3);
+        const float y = view.y + view.height * 0.5f - 2.0f;
+        for (int i = 0; i < count; ++i) {
+            const float step = 1.1f * static_cast<float>(i);
+            FieldItem({view.x + 0.6f + step, y + step}, i % 3);
+        }
         Step();
     }
 
