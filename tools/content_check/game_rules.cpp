@@ -13,6 +13,7 @@
 #include "game/playfield/level_framing.h"
 #include "game/playfield/level_layout.h"
 #include "game/playfield/outline_limits.h"
+#include "tools/content_check/bomb_rules.h"
 #include "tools/content_check/content_check.h"
 
 namespace tools {
@@ -74,6 +75,7 @@ void AddGameContentRules(ContentChecker& checker) {
         if (kind != "scene") return;
         for (auto& e : game::CheckRequiredSceneComponents(file)) out.push_back({"missing component", std::move(e)});
     });
+    AddBombContentRules(checker);
 }
 
 }  // namespace tools
