@@ -116,6 +116,26 @@ TEST_F(MulticolorTest, SweepsTheVisibleItemsOfTheChainsColourOneEveryTenthOfASec
     EXPECT_EQ(Controller().counters.multicolor, 1);
 }
 
+TEST_F(MulticolorTest, AnItemThePoolHandsOutAgainDuringTheSweepIsNotTakenInItsNewLife) {
+    game::Multicolor* multicolour = Multicolour("M", centre_);
+    Coloured("Blue 1", centre_ + Vector2{-2, 1}, kBlue);
+    engine::GameObject* reused = Coloured("Reused", centre_ + Vector2{1, 1.5f}, kBlue);
+    reused->SetTag("reused");
+    game::ObjectPooler::Instance->pooledObjects.emplace_back(reused);
+    Coloured("Blue 2", centre_ + Vector2{-1, 2}, kBlue);
+    Selection().selectedColor = kBlue;
+    BoltWatch watch;
+    HitAtItsPlace(*multicolour);
+    Step();
+    // Back to the pool and out again, as a generator's refill takes it, still blue and on screen.
+    reused->SetActive(false);
+    ASSERT_EQ(game::ObjectPooler::Instance->GetPooledObject("reused").get(), reused);
+    ASSERT_GT(RunUntilDestroyed(*multicolour, watch), 0.0f);
+    EXPECT_EQ(HitsOf("Reused"), 0) << "the item the sweep saw has gone; this is another life of its object";
+    EXPECT_EQ(HitsOf("Blue 2"), 1);
+    EXPECT_EQ(watch.bolts.size(), 2u);
+}
+
 TEST_F(MulticolorTest, AMulticolourItemHitTwiceAtOnceSweepsOnce) {
     // A cross-shaped stripe lists an item lying on both of its lines twice.
     game::Multicolor* multicolour = Multicolour("M", centre_);
