@@ -1,5 +1,7 @@
 #include "app/gallery_scene.h"
 
+#include "app/animation_stage.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -54,6 +56,13 @@ constexpr float kSoundWidth = (kScreenWidth - 2 * kMargin) / kSoundColumns;
 constexpr float kSoundHeight = 64.0f;
 
 const Color kBackground{0.11f, 0.12f, 0.18f, 1};
+// Animated templates played on a button, alone on the screen and three times their size.
+struct GalleryAnimation {
+    const char* name;
+    const char* templatePath;
+};
+constexpr GalleryAnimation kAnimations[] = {{"ColorMix", "templates/BoostColorMix"}};
+constexpr float kAnimationScale = 3.0f;
 // Mid-grey cells: dark outlines and white highlights both stand out against them.
 const Color kCell{0.36f, 0.38f, 0.46f, 1};
 const Color kLabel{0.92f, 0.93f, 0.97f, 1};
@@ -180,6 +189,22 @@ void AddSoundButton(engine::Transform* content, engine::AudioSource* speaker, co
     label->resizeTextMaxSize = 16;
 }
 
+void AddAnimationButton(engine::Transform* content, AnimationStage* stage, const GalleryAnimation& animation, float x,
+                        float y) {
+    auto* rt = PlaceTopLeft(animation.name, content, x, y, {kSoundWidth - 8, kSoundHeight - 8});
+    auto* face = rt->gameObject()->AddComponent<engine::Image>();
+    face->color = Color{0.55f, 0.32f, 0.68f, 1};
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic.Reset(face);
+    engine::Ref<AnimationStage> target(stage);
+    const std::string path = animation.templatePath;
+    button->onClick.AddListener([target, path] {
+        if (AnimationStage* s = target.get()) s->Play(path, {0, 0, 0}, kAnimationScale);
+    });
+    auto* labelRect = engine::CreateUiObject("label", rt, engine::RectPlacement::Filling({4, 2}, {-4, -2}));
+    AddText(labelRect, std::string("play ") + animation.name, 16, engine::TextAnchor::MiddleCenter);
+}
+
 void AddSectionHeading(engine::Transform* content, const std::string& text, float y) {
     auto* rt = PlaceTopLeft("heading", content, kMargin, y, {kScreenWidth - 2 * kMargin, kSectionHeight});
     AddText(rt, text, 24, engine::TextAnchor::MiddleLeft)->fontStyle = engine::FontStyle::Bold;
@@ -290,6 +315,24 @@ engine::Transform* BuildGalleryScene() {
         AddSoundButton(content, speaker, listed.sounds[i], kMargin + static_cast<float>(column) * kSoundWidth + 4, y);
     }
     if (!listed.sounds.empty()) y += kSoundHeight;
+    // Only the animations this content has (fixture folders have none).
+    std::vector<const GalleryAnimation*> animations;
+    for (const GalleryAnimation& animation : kAnimations)
+        if (!engine::Resources::Locate(animation.templatePath, ".json").empty()) animations.push_back(&animation);
+    if (!animations.empty()) {
+        auto* stage = root->gameObject()->AddComponent<AnimationStage>();
+        stage->canvas.Reset(canvasObject->GetComponent<engine::Canvas>());
+        y += kMargin;
+        AddSectionHeading(content, fmt::format("Animations ({})", animations.size()), y);
+        y += kSectionHeight;
+        for (size_t i = 0; i < animations.size(); ++i) {
+            const int column = static_cast<int>(i % kSoundColumns);
+            if (i > 0 && column == 0) y += kSoundHeight;
+            AddAnimationButton(content, stage, *animations[i],
+                               kMargin + static_cast<float>(column) * kSoundWidth + 4, y);
+        }
+        y += kSoundHeight;
+    }
     content->SetSizeDelta({0, y + kMargin});
 
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();

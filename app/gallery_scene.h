@@ -25,9 +25,10 @@ std::vector<std::string> ListContentFiles(const std::vector<std::string>& roots,
 GalleryContent ListGalleryContent(const std::vector<std::string>& roots);
 
 // A scrolling review screen for `chainfall --gallery`: every sprite of the content roots on a
-// grid of cells with its name under it, then one button per sound clip that plays it. Returns
-// the root of what it built; the cells and buttons are below "Canvas/view/content", named after
-// what they show.
+// grid of cells with its name under it, then one button per sound clip that plays it, then one
+// button per animated template the content has ("ColorMix"), which plays it alone on the
+// screen (AnimationStage on the root). Returns the root of what it built; the cells and buttons
+// are below "Canvas/view/content", named after what they show.
 engine::Transform* BuildGalleryScene();
 
 }  // namespace app

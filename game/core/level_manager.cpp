@@ -31,6 +31,7 @@
 #include "game/core/sound_base.h"
 #include "game/core/star_thresholds.h"
 #include "game/core/stored_settings.h"
+#include "game/items/component_by_name.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_destroyable_component.h"
 #include "game/items/i_highlightable_component.h"
@@ -534,9 +535,12 @@ engine::Routine LevelManager::Regenerate() {
     ++counters.regenerations;
     if (SoundBase::Instance) SoundBase::Instance->PlaySound(SoundBase::Instance->noMatch);
     // A new colour for every item, drawn while the state is RegenLevel (one colour fewer). The
-    // colours change at once, with no shuffle animation.
-    for (Item* item : engine::FindObjectsOfType<Item>())
+    // colours change at once, with no shuffle animation. A multicolour item has no colour to
+    // change: given one, it would chain with that colour only.
+    for (Item* item : engine::FindObjectsOfType<Item>()) {
+        if (CarriesComponentNamed(*item->gameObject(), IDestroyableComponent::kMulticolorType)) continue;
         if (auto* colour = item->GetComponent<IColorableComponent>()) colour->OnAnimChangeColor();
+    }
     ActivateUnder("LevelUI/Canvas", "NoMoreMatches");
     co_await engine::WaitForSeconds{1.0f};
     SetGameStatus(GameState::Playing);

@@ -93,8 +93,8 @@ bool TipsManager::FieldSettled() const {
 }
 
 // The first chain a finger could drag among the visible items. A group that holds three only
-// with items no chain can take (a multicolour item is not selectable) is no chain: counting
-// it would leave a field without a move waiting for ever instead of regenerating it.
+// with items no chain can take (items that are not selectable) is no chain: counting it would
+// leave a field without a move waiting for ever instead of regenerating it.
 std::vector<IColorableComponent*> TipsManager::FindHint() {
     if (!camera2DFollow) return {};
     std::vector<ChainSearch::Items> paths = ChainSearch(camera2DFollow->GetVisibleItems()).Paths();

@@ -4,13 +4,19 @@
 #include "engine/anim/timeline_clip_behaviour.h"
 #include "engine/core/component_type.h"
 #include "engine/core/method_registry.h"
+#include "game/specials/bomb_explosion.h"
+#include "game/specials/bomb_selection.h"
+#include "game/specials/color_mix.h"
 #include "game/specials/diamond.h"
 #include "game/specials/diamond_animation.h"
 #include "game/specials/explosion_wave_effect.h"
 #include "game/specials/flower_fly.h"
 #include "game/specials/gift_box.h"
 #include "game/specials/item_fly_animation.h"
+#include "game/specials/lightning.h"
 #include "game/specials/move_wave.h"
+#include "game/specials/multicolor.h"
+#include "game/specials/spiral_bomb.h"
 #include "game/specials/striped.h"
 #include "game/specials/striped_arrow.h"
 #include "game/specials/striped_effect.h"
@@ -19,6 +25,20 @@
 #include "game/specials/transform_move_clip.h"
 
 namespace game {
+namespace {
+
+// Multicolour items, their lightning, spiral bombs and the colour-mix boost animation.
+void RegisterBombTypes() {
+    engine::ComponentTypeOf<Multicolor>();
+    engine::ComponentTypeOf<Lightning>();
+    engine::ComponentTypeOf<SpiralBomb>();
+    engine::ComponentTypeOf<ColorMix>();
+    engine::ComponentTypeOf<BombExplosion>();
+    engine::ComponentTypeOf<BombSelection>();
+    ColorMix::RegisterEvents();
+}
+
+}  // namespace
 
 void RegisterSpecialsTypes() {
     engine::ComponentTypeOf<MoveWave>();
@@ -39,6 +59,7 @@ void RegisterSpecialsTypes() {
     engine::RegisterAnimationResources();
     engine::TimelineClipBehaviours::Register<TransformMoveClip>(TransformMoveClip::kName);
     engine::MethodRegistry::Register("OnAnimationFinished", &Diamond::OnAnimationFinished);
+    RegisterBombTypes();
 }
 
 }  // namespace game

@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "app/gallery_scene.h"
+
+#include "app/animation_stage.h"
 #include "engine/audio/audio_log.h"
 #include "engine/audio/audio_resources.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/serial/object_template.h"
 #include "engine/serial/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
@@ -102,6 +107,31 @@ TEST_F(GalleryTest, BuildsACellPerSpriteAndAButtonPerSoundThatPlaysItsClip) {
     EXPECT_EQ(engine::AudioLog::Count("pop1", engine::AudioLog::Entry::Kind::OneShot), 1);
     EXPECT_EQ(engine::AudioLog::Count("click", engine::AudioLog::Entry::Kind::OneShot), 0)
         << "each button plays its own clip only";
+}
+
+TEST_F(GalleryTest, TheColourMixButtonPlaysItsAnimationAloneAndBringsTheGalleryBackWhenItIsDone) {
+    engine::InstallContentLoaders();
+    fs::create_directories(second / "templates");
+    std::ofstream(second / "templates" / "BoostColorMix.json") << R"({"name": "Mix"})";
+    engine::Transform* root = app::BuildGalleryScene();
+    engine::Transform* button = root->Find("Canvas/view/content/ColorMix");
+    ASSERT_NE(button, nullptr) << "one button per animation the content has";
+    auto* stage = root->gameObject()->GetComponent<app::AnimationStage>();
+    ASSERT_NE(stage, nullptr);
+    auto* canvas = root->Find("Canvas")->gameObject()->GetComponent<engine::Canvas>();
+    Step();
+
+    button->gameObject()->GetComponent<engine::Button>()->Press();
+    ASSERT_NE(stage->playing(), nullptr);
+    EXPECT_EQ(stage->playing()->name(), "Mix");
+    EXPECT_FALSE(canvas->enabled()) << "the gallery would cover the animation";
+    Step(3);
+    EXPECT_FALSE(canvas->enabled()) << "hidden while the animation lives";
+    // The colour mix removes its own object when it finishes.
+    engine::Destroy(stage->playing());
+    Step(2);
+    EXPECT_EQ(stage->playing(), nullptr);
+    EXPECT_TRUE(canvas->enabled());
 }
 
 }  // namespace

@@ -68,9 +68,8 @@ protected:
         }
     }
 
-    // Leaves three items touching in a heap at the bottom of the
-    // bowl: two of one colour and a multicolour item, a group of three that no finger can
-    // drag, since the multicolour item cannot be selected.
+    // Leaves three items touching in a heap at the bottom of the bowl: two of one colour and
+    // a multicolour item, which joins a chain of any colour.
     static void LeaveAGroupWithAMulticolourItem() {
         FreezeTheField();
         std::vector<game::Item*> kept;
@@ -118,7 +117,7 @@ TEST_F(HintsTest, AFieldLeftWithNoChainInViewIsRegeneratedOnceItHasSettled) {
         << "the banner goes by itself, or it would cover the field and keep every drag off it";
 }
 
-TEST_F(HintsTest, AGroupOfThreeThatOnlyAMulticolourItemCompletesIsNoChainAndTheFieldIsRegenerated) {
+TEST_F(HintsTest, AGroupOfThreeThatAMulticolourItemCompletesIsAChainAndThePulseShowsIt) {
     LeaveAGroupWithAMulticolourItem();
     Step(Seconds(1));
     size_t multicolour = 0;
@@ -126,7 +125,16 @@ TEST_F(HintsTest, AGroupOfThreeThatOnlyAMulticolourItemCompletesIsNoChainAndTheF
         multicolour += item->color == game::kNoColor ? 1 : 0;
     ASSERT_EQ(multicolour, 1u);
     Tips().CheckItems();
-    EXPECT_TRUE(SeenState(GameState::RegenLevel, Seconds(8)));
+    std::set<game::IHighlightableComponent*> pulsed;
+    bool regenerated = false;
+    for (int frame = 0; frame < Seconds(11); ++frame) {
+        Step();
+        regenerated = regenerated || State() == GameState::RegenLevel;
+        for (game::IHighlightableComponent* look : engine::FindObjectsOfType<game::IHighlightableComponent>())
+            if (look->tip) pulsed.insert(look);
+    }
+    EXPECT_FALSE(regenerated) << "the field still has a move";
+    EXPECT_EQ(pulsed.size(), 3u) << "the two coloured items and the multicolour item";
 }
 
 TEST_F(HintsTest, AChainInViewIsPulsedAfterTheWaitAndTheFieldIsKept) {

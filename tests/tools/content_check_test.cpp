@@ -90,6 +90,12 @@ TEST_F(ContentCheckTest, EachKindOfBrokenFileIsReportedWithFilePathAndReason) {
         {"unknown type", "Settings/Bad.json", R"({"type": "Nope", "fields": {}})", "unknown type", "/type"},
         {"unknown component", "templates/Bad.json", R"({"components": [{"type": "Nope"}]})", "unknown type",
          "/components/0/type"},
+        {"effect loaded by path with a missing sprite", "Prefabs/Effects/Bad.json",
+         R"({"components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprites/no_such_sprite"}}]})",
+         "missing resource", "/components/0/fields/sprite"},
+        {"animation of no animation type", "Animations/Bad.json", R"({"type": "Timeline"})", "bad value", "/type"},
+        {"animator controller with a state of no name", "Animations/Bad.json",
+         R"({"type": "AnimatorController", "states": [{"clip": "Animations/none"}]})", "bad value", "/states/0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@ std::vector<SpriteDef> Catalogue() {
     std::vector<SpriteDef> sprites;
     AddItemSprites(sprites);
     AddSpecialSprites(sprites);
+    AddBombEffectSprites(sprites);
     AddObstacleSprites(sprites);
     AddPlayfieldSprites(sprites);
     AddUiSprites(sprites);

@@ -24,6 +24,7 @@ std::vector<SpriteDef> Catalogue();
 
 void AddItemSprites(std::vector<SpriteDef>& out);       // items.cpp
 void AddSpecialSprites(std::vector<SpriteDef>& out);    // power_items.cpp
+void AddBombEffectSprites(std::vector<SpriteDef>& out); // bomb_effects.cpp
 void AddObstacleSprites(std::vector<SpriteDef>& out);   // obstacles.cpp
 void AddPlayfieldSprites(std::vector<SpriteDef>& out);  // playfield.cpp
 void AddUiSprites(std::vector<SpriteDef>& out);         // ui.cpp

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/anim/timeline_asset.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -17,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Content files by folder: reflected assets anywhere but these, templates, scenes and timelines here.
+// Content files by folder: reflected assets anywhere but these, templates (also the effects
+// loaded by path under "Prefabs"), scenes, timelines and animations here.
 bool IsIn(const fs::path& relative, const char* folder) {
     return !relative.empty() && relative.begin()->string() == folder;
 }
@@ -69,12 +72,15 @@ std::vector<ContentProblem> ContentChecker::Run() {
             if (IsIn(relative, "scenes")) {
                 std::string name = fs::relative(file, fs::path(root) / "scenes").replace_extension().generic_string();
                 if (!Skipped(name)) CheckScene(name, file.string(), problems);
-            } else if (IsIn(relative, "templates")) {
+            } else if (IsIn(relative, "templates") || IsIn(relative, "Prefabs")) {
                 std::string resourcePath = relative.replace_extension().generic_string();
                 CheckTemplate(file.string(), resourcePath, problems);
             } else if (IsIn(relative, "Timelines")) {
                 std::string resourcePath = relative.replace_extension().generic_string();
                 CheckTimeline(file.string(), resourcePath, problems);
+            } else if (IsIn(relative, "Animations")) {
+                std::string resourcePath = relative.replace_extension().generic_string();
+                CheckAnimation(file.string(), resourcePath, problems);
             } else {
                 CheckAsset(file.string(), problems);
             }
@@ -155,6 +161,31 @@ void ContentChecker::CheckTimeline(const std::string& file, const std::string& r
         return;
     }
     RunRules(file, "timeline", out);
+}
+
+void ContentChecker::CheckAnimation(const std::string& file, const std::string& resourcePath,
+                                    std::vector<ContentProblem>& out) {
+    // Animator controllers and clips are read by the animation loaders, by their "type".
+    auto json = engine::Resources::ReadJsonFile(file);
+    if (!json) {
+        out.push_back({ClassifyProblem(json.error()), json.error()});
+        return;
+    }
+    const std::string type = json.value().is_object() ? json.value().value("type", std::string()) : std::string();
+    engine::Error err;
+    if (type == "AnimatorController") {
+        if (auto controller = engine::Resources::TryLoad<engine::AnimatorController>(resourcePath); !controller)
+            err = controller.error();
+    } else if (type == "AnimationClip") {
+        if (auto clip = engine::Resources::TryLoad<engine::AnimationClip>(resourcePath); !clip) err = clip.error();
+    } else {
+        err = engine::Error{file, "/type", "an animation file is an \"AnimatorController\" or an \"AnimationClip\""};
+    }
+    if (!err.reason.empty()) {
+        out.push_back({ClassifyProblem(err), err});
+        return;
+    }
+    RunRules(file, "animation", out);
 }
 
 void ContentChecker::CheckScene(const std::string& name, const std::string& label, std::vector<ContentProblem>& out) {

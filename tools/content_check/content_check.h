@@ -24,7 +24,8 @@ public:
 
     explicit ContentChecker(std::vector<std::string> roots);
 
-    // Extra checks run on every file of a kind ("asset", "template", "scene") after it loaded.
+    // Extra checks run on every file of a kind ("asset", "template", "scene", "timeline",
+    // "animation") after it loaded.
     void AddRule(Rule rule) { rules_.push_back(std::move(rule)); }
 
     // Scenes are built by name through this loader (default: the plain scene files), so a
@@ -42,6 +43,7 @@ private:
     void CheckAsset(const std::string& file, std::vector<ContentProblem>& out);
     void CheckTemplate(const std::string& file, const std::string& resourcePath, std::vector<ContentProblem>& out);
     void CheckTimeline(const std::string& file, const std::string& resourcePath, std::vector<ContentProblem>& out);
+    void CheckAnimation(const std::string& file, const std::string& resourcePath, std::vector<ContentProblem>& out);
     void CheckScene(const std::string& name, const std::string& label, std::vector<ContentProblem>& out);
     bool Skipped(const std::string& sceneName) const;
     void RunRules(const std::string& file, const std::string& kind, std::vector<ContentProblem>& out);

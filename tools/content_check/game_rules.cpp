@@ -14,6 +14,7 @@
 #include "game/playfield/level_layout.h"
 #include "game/playfield/outline_limits.h"
 #include "game/specials/striped_content_check.h"
+#include "tools/content_check/bomb_rules.h"
 #include "tools/content_check/content_check.h"
 
 namespace tools {
@@ -88,6 +89,7 @@ void AddGameContentRules(ContentChecker& checker) {
         for (auto& e : game::CheckRequiredSceneComponents(file)) out.push_back({"missing component", std::move(e)});
     });
     AddStripedRules(checker);
+    AddBombContentRules(checker);
 }
 
 }  // namespace tools

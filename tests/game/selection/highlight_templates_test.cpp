@@ -33,7 +33,7 @@ TEST_F(ShippedHighlightLook, EveryItemTemplateBuildsItsGlowAndTheChainableOnesTh
     };
     const Case cases[] = {
         {"templates/Item", true},        {"templates/Striped", true},    {"templates/Secret", true},
-        {"templates/Multicolor", false}, {"templates/SpiralBomb", false}, {"templates/FlowerItem", false},
+        {"templates/Multicolor", true}, {"templates/SpiralBomb", false}, {"templates/FlowerItem", false},
         {"templates/Potion", false},     {"templates/Nested", false},     {"templates/NestedBig", false},
         {"templates/Key", false},
     };
