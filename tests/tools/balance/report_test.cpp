@@ -3,14 +3,18 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "tests/support/temp_dir.h"
 #include "tools/balance/balance_report.h"
+#include "tools/balance/report_notes.h"
 
 namespace {
 
 using tools::balance::BalanceTable;
+using tools::balance::kNotesMarker;
 using tools::balance::ReportContext;
 using tools::balance::RunRecord;
 using tools::balance::RunResult;
@@ -138,6 +142,62 @@ TEST_F(BalanceReportTest, AFolderThatCannotBeMadeIsAnErrorNamingIt) {
     const auto written = tools::balance::WriteBalanceReport((folder_ / "file" / "out").string(), table_, context_);
     ASSERT_FALSE(written.ok());
     EXPECT_NE(written.error().ToString().find("file/out"), std::string::npos) << written.error().ToString();
+}
+
+TEST(ReportNotes, AreTheMarkerLineAndEverythingAfterItAndNothingWithoutOne) {
+    const std::string marker(kNotesMarker);
+    struct Case {
+        const char* what;
+        std::string report;
+        std::optional<std::string> notes;
+    };
+    const Case cases[] = {
+        {"no marker", "| 1 | 50 |\n\n## Notes\n", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"marker then notes", "| 1 |\n" + marker + "\n## Notes\ntext\n", marker + "\n## Notes\ntext\n"},
+        {"marker first", marker + "\nnotes", marker + "\nnotes"},
+        {"marker last, no line end", "table\n" + marker, marker},
+        {"spaces and a carriage return round it", "table\r\n  " + marker + " \r\nnotes\r\n",
+         "  " + marker + " \r\nnotes\r\n"},
+        {"marker inside a line is text", "see " + marker + " below\nnotes\n", std::nullopt},
+        {"the first of two", "t\n" + marker + "\na\n" + marker + "\nb\n", marker + "\na\n" + marker + "\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tools::balance::NotesOf(c.report), c.notes);
+    }
+}
+
+TEST_F(BalanceReportTest, ARegeneratedReportKeepsTheNotesBelowTheMarkerUnderItsNewTable) {
+    const std::string out = (folder_ / "out").string();
+    ASSERT_TRUE(tools::balance::WriteBalanceReport(out, table_, context_).ok());
+    const std::string first = ReadFile(folder_ / "out" / "balance.md");
+    ASSERT_TRUE(first.ends_with("\n" + std::string(kNotesMarker) + "\n")) << "a new report ends with the marker: " << first;
+
+    const std::string notes = "\n## Why level 2 is easy\n\n| a | b |\n|---|---|\n\nWritten by hand.";
+    folder_.Write("out/balance.md", first + notes);
+    table_.Add(Lost(2, 6));
+    ASSERT_TRUE(tools::balance::WriteBalanceReport(out, table_, context_).ok());
+    const std::string second = ReadFile(folder_ / "out" / "balance.md");
+    EXPECT_EQ(Row(second, 2), "| 2 | 6 | 5 | 83% | 6.0 | 3.00 | 0/0/0/5 | 4000 | 2.50 | 0.0 | 0 | 0 |  |")
+        << "the table is the new one";
+    EXPECT_EQ(second.find("| 2 | 5 | 5 |"), std::string::npos) << "the old table is gone";
+    EXPECT_TRUE(second.ends_with(std::string(kNotesMarker) + "\n" + notes + "\n")) << second;
+    EXPECT_EQ(second.find(kNotesMarker), second.rfind(kNotesMarker)) << "one marker";
+
+    ASSERT_TRUE(tools::balance::WriteBalanceReport(out, table_, context_).ok());
+    EXPECT_EQ(ReadFile(folder_ / "out" / "balance.md"), second) << "the same runs, the same file";
+}
+
+TEST_F(BalanceReportTest, AReportThatCannotBeWrittenLeavesTheOldOneAndItsNotesAsTheyWere) {
+    const std::string old = "old table\n" + std::string(kNotesMarker) + "\nnotes\n";
+    folder_.Write("out/balance.md", old);
+    // The new text is written beside the report first: a folder in its place stops that.
+    std::filesystem::create_directories(folder_ / "out" / "balance.md.new" / "in the way");
+    const auto written = tools::balance::WriteBalanceReport((folder_ / "out").string(), table_, context_);
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.error().ToString().find("balance.md"), std::string::npos) << written.error().ToString();
+    EXPECT_EQ(ReadFile(folder_ / "out" / "balance.md"), old);
 }
 
 }  // namespace
