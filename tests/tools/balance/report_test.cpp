@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
+#include "tests/tools/balance/run_records.h"
 #include "tools/balance/balance_report.h"
 #include "tools/balance/report_notes.h"
 
@@ -18,7 +19,6 @@ using tools::balance::kNotesMarker;
 using tools::balance::ReportContext;
 using tools::balance::RunRecord;
 using tools::balance::RunResult;
-using tools::balance::RunSummary;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,22 +28,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 RunRecord Won(int level, uint64_t seed, int movesLeft, int stars, int64_t score) {
-    RunRecord r;
-    r.level = level;
-    r.seed = seed;
-    r.wallSeconds = 2.5;
-    RunSummary s;
-    s.level = level;
-    s.seed = seed;
-    s.policy = "greedy";
-    s.result = RunResult::Won;
-    s.movesLeft = movesLeft;
-    s.stars = stars;
-    s.score = score;
-    s.frames = 1200;
-    s.version = "0.12.0";
-    r.summary = s;
-    return r;
+    return balance_test::Summarised(level, seed, RunResult::Won, movesLeft, stars, score, 2.5);
 }
 
 RunRecord Lost(int level, uint64_t seed) {
@@ -94,7 +79,7 @@ TEST_F(BalanceReportTest, MarkdownHasARowPerLevelWithItsRatesMeansAndBandFlag) {
     EXPECT_EQ(Row(md, 2), "| 2 | 5 | 5 | 100% | 6.0 | 3.00 | 0/0/0/5 | 4000 | 2.50 | 0.0 | 0 | 0 | above 95% |");
     EXPECT_EQ(Row(md, 3), "| 3 | 0 | 0 | – | – | – | 0/0/0/0 | – | – | 0.0 | 0 | 1 | no runs |");
     EXPECT_NE(md.find("`balance --levels 1-3 --seeds 5 --out 'my reports'`"), std::string::npos) << md;
-    EXPECT_NE(md.find("chainfall 0.12.0"), std::string::npos);
+    EXPECT_NE(md.find("chainfall 1.0.0"), std::string::npos);
     EXPECT_NE(md.find("seeds 1–5"), std::string::npos);
 }
 
@@ -116,7 +101,7 @@ TEST_F(BalanceReportTest, JsonCarriesTheFiguresEveryRunAndHowTheyWereMade) {
     EXPECT_EQ(json["seeds"], nlohmann::json({1, 2, 3, 4, 5}));
     EXPECT_EQ(json["cores"], 15);
     EXPECT_EQ(json["jobs"], 4);
-    EXPECT_EQ(json["version"], "0.12.0");
+    EXPECT_EQ(json["version"], "1.0.0");
     ASSERT_EQ(json["levels"].size(), 3u);
     const auto& one = json["levels"][0];
     EXPECT_EQ(one["level"], 1);
