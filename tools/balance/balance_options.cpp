@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/core/option_value.h"
+#include "tools/balance/report_notes.h"
 
 namespace tools::balance {
 
@@ -67,7 +68,9 @@ std::string BalanceUsageText() {
            "  --fail-unfinished    count a run that ends \"unfinished\" as failed\n"
            "  --help               show this text\n"
            "A run fails when it exits non-zero, prints no valid summary or is killed; the tool then\n"
-           "names it with the end of its stderr and exits with status 1.\n";
+           "names it with the end of its stderr and exits with status 1.\n"
+           "A balance.md written again keeps everything from its line\n" +
+           std::string(kNotesMarker) + " on, below the new table.\n";
 }
 
 std::optional<BalanceOptions> ParseBalanceOptions(const std::vector<std::string>& args, std::string& error) {
