@@ -1,36 +1,13 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/option_value.h"
+
 namespace app {
-namespace {
 
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-// Moves `i` onto the value of the option at `i`. A missing or empty value is refused, and so is
-// a following option: a forgotten value must not swallow it ("--data-dir --headless" would
-// otherwise keep the player's data in a folder named "--headless" and open a window).
-bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, std::string& error) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = option + " needs a value";
-        return false;
-    }
-    if (args[i + 1].starts_with("--")) {
-        error = option + " needs a value, not the option '" + args[i + 1] + "'";
-        return false;
-    }
-    out = args[++i];
-    return true;
-}
-
-}  // namespace
+using engine::ParseOptionNumber;
+using engine::TakeOptionValue;
 
 std::string UsageText() {
     return "usage: chainfall [options]\n"
@@ -73,50 +50,50 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--bot-policy") {
-            if (!TakeValue(args, i, o.botPolicy, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.botPolicy, error)) return std::nullopt;
             o.bot = true;
         } else if (a == "--debug-keys") {
             o.debugKeys = true;
         } else if (a == "--frames") {
-            if (!TakeValue(args, i, v, error)) return std::nullopt;
-            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+            if (!TakeOptionValue(args, i, v, error)) return std::nullopt;
+            if (!ParseOptionNumber(v, o.frames) || o.frames < 0) {
                 error = "--frames takes a whole number >= 0, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--level") {
-            if (!TakeValue(args, i, v, error)) return std::nullopt;
-            if (!ParseNumber(v, o.level) || o.level < 1) {
+            if (!TakeOptionValue(args, i, v, error)) return std::nullopt;
+            if (!ParseOptionNumber(v, o.level) || o.level < 1) {
                 error = "--level takes a level number >= 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
-            if (!TakeValue(args, i, v, error)) return std::nullopt;
-            if (!ParseNumber(v, o.seed)) {
+            if (!TakeOptionValue(args, i, v, error)) return std::nullopt;
+            if (!ParseOptionNumber(v, o.seed)) {
                 error = "--seed takes a whole number, not '" + v + "'";
                 return std::nullopt;
             }
             o.seedGiven = true;
         } else if (a == "--fixed-delta") {
-            if (!TakeValue(args, i, v, error)) return std::nullopt;
-            if (!ParseNumber(v, o.fixedDelta) || !std::isfinite(o.fixedDelta) || o.fixedDelta <= 0 ||
+            if (!TakeOptionValue(args, i, v, error)) return std::nullopt;
+            if (!ParseOptionNumber(v, o.fixedDelta) || !std::isfinite(o.fixedDelta) || o.fixedDelta <= 0 ||
                 o.fixedDelta > 1) {
                 error = "--fixed-delta takes seconds between 0 and 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {
-            if (!TakeValue(args, i, o.screenshot, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.screenshot, error)) return std::nullopt;
         } else if (a == "--script") {
-            if (!TakeValue(args, i, o.script, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.script, error)) return std::nullopt;
         } else if (a == "--record") {
-            if (!TakeValue(args, i, o.record, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.record, error)) return std::nullopt;
         } else if (a == "--summary") {
-            if (!TakeValue(args, i, o.summary, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.summary, error)) return std::nullopt;
         } else if (a == "--scene") {
-            if (!TakeValue(args, i, o.scene, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.scene, error)) return std::nullopt;
         } else if (a == "--data-dir") {
-            if (!TakeValue(args, i, o.dataDir, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.dataDir, error)) return std::nullopt;
         } else if (a == "--content-dir") {
-            if (!TakeValue(args, i, o.contentDir, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.contentDir, error)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

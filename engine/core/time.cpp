@@ -11,6 +11,7 @@ float Time::unscaledDeltaTime() { return state().inFixedStep ? kFixedDeltaTime :
 float Time::time() {
     return static_cast<float>(state().inFixedStep ? state().fixedTime : state().scaledTime);
 }
+double Time::preciseTime() { return state().inFixedStep ? state().fixedTime : state().scaledTime; }
 float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
 float Time::fixedTime() { return static_cast<float>(state().fixedTime); }
 float Time::timeScale() { return state().timeScale; }

@@ -27,6 +27,9 @@ public:
     static float unscaledDeltaTime();
     static float fixedDeltaTime() { return kFixedDeltaTime; }
     static float time();
+    // `time` as the engine keeps it, in double: the difference of two readings is the same
+    // however long the game has run, where two float readings lose precision as it grows.
+    static double preciseTime();
     static float unscaledTime();
     static float fixedTime();
     static float timeScale();

@@ -34,11 +34,13 @@ std::shared_ptr<WaitCurve> WaitCurve::Start(engine::Behaviour* mono, engine::Ani
 }
 
 engine::Routine WaitCurve::Run(std::shared_ptr<WaitCurve> self, Animation animation) {
-    const float startTime = engine::Time::time();
+    const double startTime = engine::Time::preciseTime();
     const float duration = animation.duration();
     float elapsed = 0.0f;
-    // The end is judged on the frame clock, the values on the summed frame durations.
-    while (engine::Time::time() <= startTime + duration) {
+    // The end is judged on the frame clock, the values on the summed frame durations. The
+    // clock is read in double: float readings late in a long game would end the wait a frame
+    // later than early on, whenever the frames sum to the duration within a float's step.
+    while (static_cast<float>(engine::Time::preciseTime() - startTime) <= duration) {
         if (animation.stepCondition && self->lastStep == 0.0f && animation.stepCondition(elapsed)) {
             self->lastStep = elapsed;
             if (animation.stepCallback) animation.stepCallback();

@@ -70,7 +70,7 @@ void BotPlayer::LookForMove(double now, LevelManager& level) {
     engine::Camera* camera = engine::Camera::main();
     Camera2DFollow* follow = camera ? camera->GetComponent<Camera2DFollow>() : nullptr;
     if (!follow) return;
-    Chain chain = Choose(BotField::Look(*follow));
+    Chain chain = Choose(BotField::Look(*follow), now);
     if (chain.empty()) {
         waitFrames_ = kNoChainRetryFrames;
         return;
@@ -82,7 +82,8 @@ void BotPlayer::LookForMove(double now, LevelManager& level) {
     StartDrag(std::move(chain), now, level);
 }
 
-BotPlayer::Chain BotPlayer::Choose(const BotField& field) {
+BotPlayer::Chain BotPlayer::Choose(const BotField& field, double now) {
+    std::erase_if(refused_, [now](const RefusedDrag& drag) { return drag.retryAt <= now; });
     ChainSearch search(field.items());
     Chain best;
     ChainWorth bestWorth;
@@ -108,8 +109,8 @@ BotPlayer::Chain BotPlayer::Choose(const BotField& field) {
 }
 
 bool BotPlayer::Refused(std::span<IColorableComponent* const> path) const {
-    return std::any_of(refused_.begin(), refused_.end(), [path](const Chain& chain) {
-        return std::equal(chain.begin(), chain.end(), path.begin(), path.end(),
+    return std::any_of(refused_.begin(), refused_.end(), [path](const RefusedDrag& drag) {
+        return std::equal(drag.chain.begin(), drag.chain.end(), path.begin(), path.end(),
                           [](const engine::Ref<IColorableComponent>& a, const IColorableComponent* b) {
                               return a.get() == b;
                           });
@@ -146,7 +147,8 @@ void BotPlayer::ContinueDrag(double now) {
     if (gone || nextStep_ == chain_.size()) {
         // Released where the pointer is: on the last item, or short of one that left.
         input_.Release(now);
-        refused_.push_back(chain_);
+        // Counted as refused until the outcome shows the move (CheckOutcome).
+        refused_.push_back({chain_, now + kRefusedRetrySeconds});
         dragging_ = false;
         awaitingOutcome_ = true;
         return;
@@ -168,7 +170,7 @@ void BotPlayer::CheckOutcome() {
         refused_.clear();
         return;
     }
-    // The chain just released stays in refused_ until a move counts.
+    // The chain just released stays out of the choice for a while.
     ++chainsRefused_;
 }
 

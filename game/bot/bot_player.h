@@ -33,7 +33,9 @@ class LevelManager;
 // in line before the pointer gets there.
 //
 // It counts a drag as played when the moves shown drop by one by the next frame; otherwise
-// the game refused it.
+// the game refused it. Like a player, it then tries the other chains it sees, and the refused
+// one again a while later (kRefusedRetrySeconds): the field moves on, and a chain refused
+// while an item was still creeping away may be taken once it has settled.
 class BotPlayer final : public engine::EventSource {
 public:
     // Items of the chosen chain must move slower than this (units per second) to be dragged.
@@ -42,6 +44,8 @@ public:
     // when the field offered no chain at all (it changes only as items fall in).
     static constexpr int kRetryFrames = 6;
     static constexpr int kNoChainRetryFrames = 20;
+    // How long a refused drag is left out of the bot's choice when no move counts meanwhile.
+    static constexpr double kRefusedRetrySeconds = 2.0;
     // How far short of an item's centre the pointer stops: this many of the item's radii, and
     // at most this share of the selection's probe reach (SelectionManager::kProbeReach).
     static constexpr float kFingerLead = 0.7f;
@@ -71,7 +75,7 @@ private:
     // The level, when a chain may be dragged now.
     static LevelManager* LevelReadyForMove();
     void LookForMove(double now, LevelManager& level);
-    Chain Choose(const BotField& field);
+    Chain Choose(const BotField& field, double now);
     bool Refused(std::span<IColorableComponent* const> path) const;
     static bool AtRest(const Chain& chain);
     void StartDrag(Chain chain, double now, const LevelManager& level);
@@ -97,9 +101,13 @@ private:
     bool awaitingOutcome_ = false;
     int limitBefore_ = 0;    // the moves left as the drag began
     int waitFrames_ = 0;
-    // Drags refused since the last counted move: not tried again until a move counts, so a
-    // field where every chain is refused leaves the bot waiting rather than retrying.
-    std::vector<Chain> refused_;
+    // Drags refused since the last counted move, each left out of the choice until its time
+    // (by the clock Poll is given) has come.
+    struct RefusedDrag {
+        Chain chain;
+        double retryAt = 0;
+    };
+    std::vector<RefusedDrag> refused_;
 };
 
 }  // namespace game

@@ -31,8 +31,9 @@ namespace game {
 // Either way the bot drags only when the level is being played, input is not locked and the
 // chosen chain's items have come to rest enough to drag (slower than 0.3 units a second,
 // BotPlayer::kDragSpeed); items already hit and on their way out are no candidates. A drag
-// the game refused (no move counted) is not tried again until a move counts, and with no
-// chain on the field the bot waits.
+// the game refused (no move counted) is left out for 2 s (BotPlayer::kRefusedRetrySeconds)
+// unless a move counts first, and with no chain on the field the bot waits (for the items
+// falling in, or for the hints to regenerate the field).
 enum class BotPolicy { Greedy, Random };
 
 // "greedy" or "random"; nothing for any other name.

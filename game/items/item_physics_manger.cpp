@@ -120,7 +120,7 @@ void ItemPhysicsManger::SetSleep(bool sleep) {
     } else {
         waitWake = false;
         ++activeBodies;
-        startTime = engine::Time::time();
+        startTime = engine::Time::preciseTime();
     }
     if (body) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
 }
@@ -131,7 +131,10 @@ bool ItemPhysicsManger::MayChangeState() const {
 }
 
 bool ItemPhysicsManger::CameToRest() const {
-    return engine::Time::time() - startTime > kWakeGraceSeconds && body->velocity().magnitude() < kRestSpeed;
+    // Elapsed on the double clock: a float reading late in a long game would end the grace a
+    // frame sooner or later than early on.
+    const auto awake = static_cast<float>(engine::Time::preciseTime() - startTime);
+    return awake > kWakeGraceSeconds && body->velocity().magnitude() < kRestSpeed;
 }
 
 engine::Routine ItemPhysicsManger::Settle() {

@@ -51,7 +51,7 @@ public:
     engine::Ref<engine::Collider2D> collid;
     engine::Ref<Camera2DFollow> camera;
     engine::Ref<IPoolableComponent> iPoolable;
-    float startTime = 0.0f;  // game time of the last counted wake
+    double startTime = 0.0;  // game time of the last counted wake
     bool forced = false;     // a sleep state imposed from outside; the automatic rule keeps off
     bool waitWake = false;   // the last wake was not counted: too many bodies awake
     bool visible = false;    // the item's sprite is on screen

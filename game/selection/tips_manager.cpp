@@ -27,11 +27,13 @@ void TipsManager::Start() {
 void TipsManager::OnEnable() {
     LevelManager::OnNextMove.Add(this, &TipsManager::CheckItems);
     SelectionManager::OnSelectionStarted.Add(this, &TipsManager::StopTips);
+    SelectionManager::OnSelectionEnded.Add(this, &TipsManager::SelectionEnded);
 }
 
 void TipsManager::OnDisable() {
     LevelManager::OnNextMove.Remove(this, &TipsManager::CheckItems);
     SelectionManager::OnSelectionStarted.Remove(this, &TipsManager::StopTips);
+    SelectionManager::OnSelectionEnded.Remove(this, &TipsManager::SelectionEnded);
     StopTips();
 }
 
@@ -43,6 +45,14 @@ void TipsManager::CheckItems() {
 void TipsManager::StopTips() {
     if (hints_) StopCoroutine(hints_);
     hints_ = {};
+}
+
+// A selection that ends without handing a chain over (too short, let go, cancelled) brings no
+// move and so no OnNextMove: the search its start called off begins again here, or a field
+// whose only near-chain was just tried would never be pulsed nor regenerated. A released chain
+// leaves its resolution under way, whose OnNextMove starts the search.
+void TipsManager::SelectionEnded() {
+    if (LevelManager::THIS && !LevelManager::THIS->chainInputBlocked) CheckItems();
 }
 
 engine::Routine TipsManager::Hints() {

@@ -34,6 +34,9 @@ public:
     void CheckItems();
     // Stops any hint search; runs on every selection start.
     void StopTips();
+    // Starts the search again after a selection that brought no move; runs on every
+    // selection end.
+    void SelectionEnded();
 
 private:
     engine::Routine Hints();

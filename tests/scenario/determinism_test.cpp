@@ -51,10 +51,14 @@ private:
 // bit, whatever ran before it.
 class DeterminismTest : public testing_support::ShippedLevelTest {
 protected:
-    RunTrace Play(int level, int seed) {
-        // Each run gets the fixture's fresh world: engine, content, settings and clock.
-        TearDown();
-        SetUp();
+    // In a fresh world, or, with `fresh` false, loaded again into the world the last run left
+    // (its clock well on), as a replay or a retry loads a level in the game.
+    RunTrace Play(int level, int seed, bool fresh = true) {
+        // Each fresh run gets the fixture's fresh world: engine, content, settings and clock.
+        if (fresh) {
+            TearDown();
+            SetUp();
+        }
         RunTrace trace;
         engine::Random::InitState(seed);
         if (!engine::Runtime::Get().LoadSceneNow("level" + std::to_string(level)).ok()) {
@@ -109,6 +113,17 @@ TEST_F(DeterminismTest, ALevelPlayedTwiceWithOneSeedGoesTheSameWayAndAnotherSeed
     }
     EXPECT_NE(Play(2, 8).hash, two.hash) << "the seed decides the game";
     EXPECT_NE(Play(3, 8).hash, three.hash) << "the seed decides the game";
+}
+
+TEST_F(DeterminismTest, ALevelLoadedAgainInTheSameProcessWithItsSeedGoesAsItWentTheFirstTime) {
+    // A tall shaft whose resting items sleep (level 8) and a level whose falls run on curve
+    // waits (level 9): both timed on the frame clock, which the second run finds 40 s on.
+    for (const int level : {8, 9}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const RunTrace first = Play(level, 3);
+        EXPECT_GT(first.movesPlayed, 0);
+        ExpectSame(first, Play(level, 3, false));
+    }
 }
 
 }  // namespace

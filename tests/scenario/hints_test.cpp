@@ -1,6 +1,6 @@
 // The hints on a shipped level: after a move the field is searched once it has settled; a
 // field with no chain in view is regenerated, one with a chain has it pulsed, and a selection
-// start calls the search off.
+// start calls the search off until the move it brings, or until it ends without one.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "game/selection/selection_manager.h"
 #include "game/selection/tips_manager.h"
 #include "game/specials/diamond.h"
+#include "tests/support/level_player.h"
 #include "tests/support/shipped_level_fixture.h"
 
 namespace {
@@ -90,6 +91,8 @@ protected:
         kept[2]->ChangeType(game::kMulticolorTag);
     }
 
+    testing_support::LevelPlayer player_{[this] { Step(); }};
+
     // Steps `frames` frames; whether the state was `state` at any of them.
     bool SeenState(GameState state, int frames) {
         bool seen = false;
@@ -162,6 +165,25 @@ TEST_F(HintsTest, ASelectionStartCallsOffTheSearch) {
     Step(Seconds(1));
     game::SelectionManager::OnSelectionStarted.Invoke();
     EXPECT_FALSE(SeenState(GameState::RegenLevel, Seconds(8)));
+}
+
+TEST_F(HintsTest, ASelectionLetGoWithoutAMoveStartsTheSearchAgain) {
+    LeaveNoChain();
+    Tips().CheckItems();
+    Step(Seconds(1.5f));
+    // A press on one of the two items left, and a release: a chain of one, no move.
+    game::IColorableComponent* pressed = nullptr;
+    for (game::IColorableComponent* item : engine::FindObjectsOfType<game::IColorableComponent>())
+        if (item->color >= 0) pressed = item;
+    ASSERT_NE(pressed, nullptr);
+    const engine::Vector3 at = pressed->transform()->position();
+    const int moveBefore = Level().moveID;
+    player_.PressAndDrag({{at.x, at.y}});
+    ASSERT_TRUE(Level().GetComponent<game::SelectionManager>()->selecting()) << "the press began a selection";
+    player_.Release({at.x, at.y});
+    ASSERT_EQ(Level().moveID, moveBefore);
+    EXPECT_TRUE(SeenState(GameState::RegenLevel, Seconds(8)))
+        << "a field with no chain is regenerated though no move came after the selection";
 }
 
 TEST_F(HintsTest, OnlyAMoveStartsTheSearch) {

@@ -1,9 +1,11 @@
 #include "tools/balance/balance_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numeric>
+
+#include "engine/core/option_value.h"
+#include "tools/balance/report_notes.h"
 
 namespace tools::balance {
 
@@ -11,34 +13,14 @@ namespace {
 
 constexpr int kMostLevel = 999;
 
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-// Moves `i` onto the value of the option at `i`; a missing value, or an option where the
-// value should be, is refused so that a forgotten value cannot swallow the next option.
-bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, std::string& error) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-        error = option + " needs a value";
-        return false;
-    }
-    if (args[i + 1].starts_with("--")) {
-        error = option + " needs a value, not the option '" + args[i + 1] + "'";
-        return false;
-    }
-    out = args[++i];
-    return true;
-}
+using engine::ParseOptionNumber;
+using engine::TakeOptionValue;
 
 bool TakeWholeNumber(const std::vector<std::string>& args, size_t& i, int least, int& out, std::string& error) {
     const std::string option = args[i];
     std::string v;
-    if (!TakeValue(args, i, v, error)) return false;
-    if (!ParseNumber(v, out) || out < least) {
+    if (!TakeOptionValue(args, i, v, error)) return false;
+    if (!ParseOptionNumber(v, out) || out < least) {
         error = option + " takes a whole number >= " + std::to_string(least) + ", not '" + v + "'";
         return false;
     }
@@ -57,9 +39,9 @@ std::optional<std::vector<int>> ParseLevelList(const std::string& text) {
         int first = 0;
         int last = 0;
         if (dash == std::string::npos) {
-            if (!ParseNumber(part, first)) return std::nullopt;
+            if (!ParseOptionNumber(part, first)) return std::nullopt;
             last = first;
-        } else if (!ParseNumber(part.substr(0, dash), first) || !ParseNumber(part.substr(dash + 1), last)) {
+        } else if (!ParseOptionNumber(part.substr(0, dash), first) || !ParseOptionNumber(part.substr(dash + 1), last)) {
             return std::nullopt;
         }
         if (first < 1 || last < first || last > kMostLevel) return std::nullopt;
@@ -86,7 +68,9 @@ std::string BalanceUsageText() {
            "  --fail-unfinished    count a run that ends \"unfinished\" as failed\n"
            "  --help               show this text\n"
            "A run fails when it exits non-zero, prints no valid summary or is killed; the tool then\n"
-           "names it with the end of its stderr and exits with status 1.\n";
+           "names it with the end of its stderr and exits with status 1.\n"
+           "A balance.md written again keeps everything from its line\n" +
+           std::string(kNotesMarker) + " on, below the new table.\n";
 }
 
 std::optional<BalanceOptions> ParseBalanceOptions(const std::vector<std::string>& args, std::string& error) {
@@ -99,7 +83,7 @@ std::optional<BalanceOptions> ParseBalanceOptions(const std::vector<std::string>
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--levels") {
-            if (!TakeValue(args, i, v, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, v, error)) return std::nullopt;
             const auto levels = ParseLevelList(v);
             if (!levels) {
                 error = "--levels takes level numbers >= 1 such as 1-12 or 1,4,7-9, not '" + v + "'";
@@ -109,26 +93,26 @@ std::optional<BalanceOptions> ParseBalanceOptions(const std::vector<std::string>
         } else if (a == "--seeds") {
             if (!TakeWholeNumber(args, i, 1, o.seeds, error)) return std::nullopt;
         } else if (a == "--policy") {
-            if (!TakeValue(args, i, v, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, v, error)) return std::nullopt;
             if (v != "greedy" && v != "random") {
                 error = "--policy takes greedy or random, not '" + v + "'";
                 return std::nullopt;
             }
             o.policy = v;
         } else if (a == "--chainfall") {
-            if (!TakeValue(args, i, o.chainfall, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.chainfall, error)) return std::nullopt;
         } else if (a == "--jobs") {
             if (!TakeWholeNumber(args, i, 1, o.jobs, error)) return std::nullopt;
         } else if (a == "--time-limit") {
-            if (!TakeValue(args, i, v, error)) return std::nullopt;
-            if (!ParseNumber(v, o.timeLimitSeconds) || !std::isfinite(o.timeLimitSeconds) || o.timeLimitSeconds <= 0) {
+            if (!TakeOptionValue(args, i, v, error)) return std::nullopt;
+            if (!ParseOptionNumber(v, o.timeLimitSeconds) || !std::isfinite(o.timeLimitSeconds) || o.timeLimitSeconds <= 0) {
                 error = "--time-limit takes seconds > 0, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--frames") {
             if (!TakeWholeNumber(args, i, 1, o.frames, error)) return std::nullopt;
         } else if (a == "--out") {
-            if (!TakeValue(args, i, o.outDir, error)) return std::nullopt;
+            if (!TakeOptionValue(args, i, o.outDir, error)) return std::nullopt;
         } else if (a == "--keep-going") {
             o.keepGoing = true;
         } else if (a == "--fail-unfinished") {

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "tools/balance/progress_bar.h"
+#include "tools/balance/report_notes.h"
 
 namespace tools::balance {
 
@@ -43,12 +46,35 @@ std::string Cell(std::string text) {
     return text;
 }
 
+// Written beside the file and then renamed over it, so a write that fails part way leaves the
+// old file (and the notes in it) as it was.
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::filesystem::path temporary = path;
+    temporary += ".new";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out) error = "cannot write " + path.string();
-    return static_cast<bool>(out);
+    std::error_code renamed;
+    if (out) std::filesystem::rename(temporary, path, renamed);
+    if (out && !renamed) return true;
+    error = "cannot write " + path.string() + (renamed ? ": " + renamed.message() : "");
+    std::filesystem::remove(temporary, renamed);
+    return false;
+}
+
+// The report a new one replaces: empty when there is none yet; nothing when it is there but
+// cannot be read, since writing over it would lose its notes.
+std::optional<std::string> PreviousReport(const std::filesystem::path& path, std::string& error) {
+    std::error_code looked;
+    const bool there = std::filesystem::exists(path, looked);
+    if (!there && !looked) return std::string();
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (looked || !in.is_open() || in.bad()) {
+        error = "cannot read the report it replaces, whose notes would be lost: " + path.string();
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace
@@ -173,7 +199,9 @@ engine::Status WriteBalanceReport(const std::string& folder, const BalanceTable&
     if (made) return engine::Error{folder, "", "cannot make the report folder: " + made.message()};
     std::string error;
     const std::filesystem::path dir(folder);
-    if (!WriteFile(dir / "balance.md", BalanceMarkdown(table, context), error) ||
+    const std::optional<std::string> previous = PreviousReport(dir / "balance.md", error);
+    if (!previous) return engine::Error{folder, "", error};
+    if (!WriteFile(dir / "balance.md", WithNotes(BalanceMarkdown(table, context), *previous), error) ||
         !WriteFile(dir / "balance.json",
                    BalanceJson(table, context).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
                    error))

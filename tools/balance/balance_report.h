@@ -24,7 +24,8 @@ struct ReportContext {
 std::string BalanceMarkdown(const BalanceTable& table, const ReportContext& context);
 // balance.json: the same figures, every run, and how they were made.
 nlohmann::json BalanceJson(const BalanceTable& table, const ReportContext& context);
-// Writes both into `folder`, making it if needed.
+// Writes both into `folder`, making it if needed. The notes below the marker line of the
+// balance.md there (report_notes.h) stay below the new table.
 engine::Status WriteBalanceReport(const std::string& folder, const BalanceTable& table, const ReportContext& context);
 
 // The command as it would be typed, arguments quoted where a shell would need it.

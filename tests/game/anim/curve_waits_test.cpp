@@ -200,6 +200,34 @@ TEST_F(CurveWaitTest, AnEasedWaitOfNoDurationGoesStraightToItsEndValue) {
     }
 }
 
+TEST_F(CurveWaitTest, ACurveWaitLastsAsManyFramesLateInAGameAsAtItsStart) {
+    // The game's own frames of 1/60 s, whose sums land a hair past whole durations: whether a
+    // frame is past the end must not depend on how far the clock has run, or a level played
+    // again in the same process would fall differently.
+    constexpr float kGameFrame = 1.0f / 60.0f;
+    const auto framesOfWait = [&](double clockAt, float seconds) {
+        engine::Time::state().scaledTime = clockAt;
+        std::shared_ptr<game::WaitCurve> wait;
+        host->onFirstUpdate = [&] {
+            wait = game::WaitCurve::Start(host, AnimationCurve::Linear(0, 0, seconds, 1),
+                                          AnimationCurve::Linear(0, 0, seconds, 1), [](Vector2) {});
+        };
+        Step(1, kGameFrame);
+        int frames = 0;
+        for (; frames < 600 && wait && wait->keepWaiting(); ++frames) Step(1, kGameFrame);
+        return frames;
+    };
+    for (const float seconds : {0.2f, 0.5f, 0.75f, 1.0f}) {
+        SCOPED_TRACE(seconds);
+        const int early = framesOfWait(0.0, seconds);
+        EXPECT_GE(static_cast<float>(early) * kGameFrame, seconds);
+        for (const double clockAt : {7.0, 30.0, 600.0, 36000.0}) {
+            SCOPED_TRACE(clockAt);
+            EXPECT_EQ(framesOfWait(clockAt, seconds), early);
+        }
+    }
+}
+
 TEST_F(CurveWaitTest, AGroupWaitKeepsWaitingUntilItsLastMemberEndsAndThenLetsGoOfThem) {
     std::shared_ptr<game::WaitCurve> shortWait;
     std::shared_ptr<game::WaitCurve> longWait;

@@ -185,14 +185,15 @@ TEST_F(BotPlayerTest, SendsNothingUntilTheLevelIsPlayedInputIsFreeAndTheChainHas
 
 // A cover on the gift box layer that a press finds before the item under it (created
 // first), and that cannot be selected: a chain begun there is refused.
-void Cover(engine::Vector2 at) {
+engine::GameObject* Cover(engine::Vector2 at) {
     engine::GameObject* cover = engine::GameObject::Create("Cover");
     cover->SetLayer(game::GameLayers::kGiftBox);
     cover->transform()->SetPosition(at);
     cover->AddComponent<engine::BoxCollider2D>()->size = {0.4f, 0.4f};
+    return cover;
 }
 
-TEST_F(BotPlayerTest, ADragTheGameRefusedIsNotTriedAgainButTheOtherWayRoundIs) {
+TEST_F(BotPlayerTest, ADragTheGameRefusedIsNotTriedAgainAtOnceButTheOtherWayRoundIs) {
     // Begun at the other end, the probe (which sees items only) takes the covered item like
     // any other.
     Cover({-1.0f, -2.0f});
@@ -204,15 +205,20 @@ TEST_F(BotPlayerTest, ADragTheGameRefusedIsNotTriedAgainButTheOtherWayRoundIs) {
     EXPECT_EQ(Released(), (Names{"A2", "A1", "A0"}));
 }
 
-TEST_F(BotPlayerTest, ABotWhoseEveryDragWasRefusedWaits) {
-    Cover({-1.0f, -2.0f});
-    Cover({1.0f, -2.0f});
+TEST_F(BotPlayerTest, ARefusedDragIsLeftAloneForAWhileThenTriedAgainAndTakenOnceTheGameAcceptsIt) {
+    engine::GameObject* const covers[] = {Cover({-1.0f, -2.0f}), Cover({1.0f, -2.0f})};
     Row("A", {-1.0f, -2.0f}, {1.0f, 0.0f}, 3, 1);
     game::BotPlayer bot(game::BotPolicy::Greedy, 1);
     engine::InputSystem::AddSource(&bot);
-    Run(10.0f);
+    Run(1.0f);
     EXPECT_EQ(bot.chainsPlayed(), 0);
-    EXPECT_EQ(bot.chainsRefused(), 2) << "each way round once";
+    EXPECT_EQ(bot.chainsRefused(), 2) << "each way round once, and not again at once";
+    // The field changes with no move counted: the covers go.
+    for (engine::GameObject* cover : covers) cover->SetActive(false);
+    ASSERT_TRUE(PlayUntil(bot, 1, static_cast<int>(game::BotPlayer::kRefusedRetrySeconds * 60.0) + 60))
+        << "the refused chain is tried again";
+    EXPECT_EQ(bot.chainsRefused(), 2);
+    EXPECT_EQ(Released(), (Names{"A0", "A1", "A2"}));
 }
 
 }  // namespace

@@ -2,37 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "tests/tools/balance/memory_file.h"
 
 namespace {
 
 using tools::balance::ProgressBar;
 
-class Output {
-public:
-    Output() : file_(open_memstream(&data_, &size_)) {}
-    ~Output() {
-        std::fclose(file_);
-        std::free(data_);
-    }
-    std::FILE* file() { return file_; }
-    std::string text() {
-        std::fflush(file_);
-        return std::string(data_, size_);
-    }
-    size_t Lines() {
-        const std::string all = text();
-        return static_cast<size_t>(std::count(all.begin(), all.end(), '\n'));
-    }
-
-private:
-    char* data_ = nullptr;
-    size_t size_ = 0;
-    std::FILE* file_;
-};
+using Output = balance_test::MemoryFile;
 
 TEST(ProgressBar, ShowsRunsDoneLevelsUnderWayAndTheTimeLeftAtThePaceSoFar) {
     Output out;

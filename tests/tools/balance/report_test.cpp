@@ -3,18 +3,22 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "tests/support/temp_dir.h"
+#include "tests/tools/balance/run_records.h"
 #include "tools/balance/balance_report.h"
+#include "tools/balance/report_notes.h"
 
 namespace {
 
 using tools::balance::BalanceTable;
+using tools::balance::kNotesMarker;
 using tools::balance::ReportContext;
 using tools::balance::RunRecord;
 using tools::balance::RunResult;
-using tools::balance::RunSummary;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -24,22 +28,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 RunRecord Won(int level, uint64_t seed, int movesLeft, int stars, int64_t score) {
-    RunRecord r;
-    r.level = level;
-    r.seed = seed;
-    r.wallSeconds = 2.5;
-    RunSummary s;
-    s.level = level;
-    s.seed = seed;
-    s.policy = "greedy";
-    s.result = RunResult::Won;
-    s.movesLeft = movesLeft;
-    s.stars = stars;
-    s.score = score;
-    s.frames = 1200;
-    s.version = "0.12.0";
-    r.summary = s;
-    return r;
+    return balance_test::Summarised(level, seed, RunResult::Won, movesLeft, stars, score, 2.5);
 }
 
 RunRecord Lost(int level, uint64_t seed) {
@@ -90,7 +79,7 @@ TEST_F(BalanceReportTest, MarkdownHasARowPerLevelWithItsRatesMeansAndBandFlag) {
     EXPECT_EQ(Row(md, 2), "| 2 | 5 | 5 | 100% | 6.0 | 3.00 | 0/0/0/5 | 4000 | 2.50 | 0.0 | 0 | 0 | above 95% |");
     EXPECT_EQ(Row(md, 3), "| 3 | 0 | 0 | – | – | – | 0/0/0/0 | – | – | 0.0 | 0 | 1 | no runs |");
     EXPECT_NE(md.find("`balance --levels 1-3 --seeds 5 --out 'my reports'`"), std::string::npos) << md;
-    EXPECT_NE(md.find("chainfall 0.12.0"), std::string::npos);
+    EXPECT_NE(md.find("chainfall 1.0.0"), std::string::npos);
     EXPECT_NE(md.find("seeds 1–5"), std::string::npos);
 }
 
@@ -112,7 +101,7 @@ TEST_F(BalanceReportTest, JsonCarriesTheFiguresEveryRunAndHowTheyWereMade) {
     EXPECT_EQ(json["seeds"], nlohmann::json({1, 2, 3, 4, 5}));
     EXPECT_EQ(json["cores"], 15);
     EXPECT_EQ(json["jobs"], 4);
-    EXPECT_EQ(json["version"], "0.12.0");
+    EXPECT_EQ(json["version"], "1.0.0");
     ASSERT_EQ(json["levels"].size(), 3u);
     const auto& one = json["levels"][0];
     EXPECT_EQ(one["level"], 1);
@@ -138,6 +127,62 @@ TEST_F(BalanceReportTest, AFolderThatCannotBeMadeIsAnErrorNamingIt) {
     const auto written = tools::balance::WriteBalanceReport((folder_ / "file" / "out").string(), table_, context_);
     ASSERT_FALSE(written.ok());
     EXPECT_NE(written.error().ToString().find("file/out"), std::string::npos) << written.error().ToString();
+}
+
+TEST(ReportNotes, AreTheMarkerLineAndEverythingAfterItAndNothingWithoutOne) {
+    const std::string marker(kNotesMarker);
+    struct Case {
+        const char* what;
+        std::string report;
+        std::optional<std::string> notes;
+    };
+    const Case cases[] = {
+        {"no marker", "| 1 | 50 |\n\n## Notes\n", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"marker then notes", "| 1 |\n" + marker + "\n## Notes\ntext\n", marker + "\n## Notes\ntext\n"},
+        {"marker first", marker + "\nnotes", marker + "\nnotes"},
+        {"marker last, no line end", "table\n" + marker, marker},
+        {"spaces and a carriage return round it", "table\r\n  " + marker + " \r\nnotes\r\n",
+         "  " + marker + " \r\nnotes\r\n"},
+        {"marker inside a line is text", "see " + marker + " below\nnotes\n", std::nullopt},
+        {"the first of two", "t\n" + marker + "\na\n" + marker + "\nb\n", marker + "\na\n" + marker + "\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tools::balance::NotesOf(c.report), c.notes);
+    }
+}
+
+TEST_F(BalanceReportTest, ARegeneratedReportKeepsTheNotesBelowTheMarkerUnderItsNewTable) {
+    const std::string out = (folder_ / "out").string();
+    ASSERT_TRUE(tools::balance::WriteBalanceReport(out, table_, context_).ok());
+    const std::string first = ReadFile(folder_ / "out" / "balance.md");
+    ASSERT_TRUE(first.ends_with("\n" + std::string(kNotesMarker) + "\n")) << "a new report ends with the marker: " << first;
+
+    const std::string notes = "\n## Why level 2 is easy\n\n| a | b |\n|---|---|\n\nWritten by hand.";
+    folder_.Write("out/balance.md", first + notes);
+    table_.Add(Lost(2, 6));
+    ASSERT_TRUE(tools::balance::WriteBalanceReport(out, table_, context_).ok());
+    const std::string second = ReadFile(folder_ / "out" / "balance.md");
+    EXPECT_EQ(Row(second, 2), "| 2 | 6 | 5 | 83% | 6.0 | 3.00 | 0/0/0/5 | 4000 | 2.50 | 0.0 | 0 | 0 |  |")
+        << "the table is the new one";
+    EXPECT_EQ(second.find("| 2 | 5 | 5 |"), std::string::npos) << "the old table is gone";
+    EXPECT_TRUE(second.ends_with(std::string(kNotesMarker) + "\n" + notes + "\n")) << second;
+    EXPECT_EQ(second.find(kNotesMarker), second.rfind(kNotesMarker)) << "one marker";
+
+    ASSERT_TRUE(tools::balance::WriteBalanceReport(out, table_, context_).ok());
+    EXPECT_EQ(ReadFile(folder_ / "out" / "balance.md"), second) << "the same runs, the same file";
+}
+
+TEST_F(BalanceReportTest, AReportThatCannotBeWrittenLeavesTheOldOneAndItsNotesAsTheyWere) {
+    const std::string old = "old table\n" + std::string(kNotesMarker) + "\nnotes\n";
+    folder_.Write("out/balance.md", old);
+    // The new text is written beside the report first: a folder in its place stops that.
+    std::filesystem::create_directories(folder_ / "out" / "balance.md.new" / "in the way");
+    const auto written = tools::balance::WriteBalanceReport((folder_ / "out").string(), table_, context_);
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.error().ToString().find("balance.md"), std::string::npos) << written.error().ToString();
+    EXPECT_EQ(ReadFile(folder_ / "out" / "balance.md"), old);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/tools/balance/memory_file.h"
 #include "tools/balance/balance_session.h"
 #include "tools/balance/process_runner.h"
 
@@ -17,24 +18,7 @@ using tools::balance::ProcessOutcome;
 using tools::balance::RunRecord;
 
 // What the session writes to its log, kept in memory.
-class LogBuffer {
-public:
-    LogBuffer() : file_(open_memstream(&data_, &size_)) {}
-    ~LogBuffer() {
-        std::fclose(file_);
-        std::free(data_);
-    }
-    std::FILE* file() { return file_; }
-    std::string text() {
-        std::fflush(file_);
-        return std::string(data_, size_);
-    }
-
-private:
-    char* data_ = nullptr;
-    size_t size_ = 0;
-    std::FILE* file_;
-};
+using LogBuffer = balance_test::MemoryFile;
 
 BalanceOptions Options(std::vector<int> levels, int seeds) {
     BalanceOptions o;

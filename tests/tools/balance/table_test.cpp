@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/tools/balance/run_records.h"
 #include "tools/balance/balance_table.h"
 
 namespace {
@@ -9,26 +10,7 @@ using tools::balance::BandFlag;
 using tools::balance::LevelStats;
 using tools::balance::RunRecord;
 using tools::balance::RunResult;
-using tools::balance::RunSummary;
-
-RunRecord Summarised(int level, uint64_t seed, RunResult result, int movesLeft, int stars, int64_t score,
-                     double wall = 1.0) {
-    RunSummary s;
-    s.level = level;
-    s.seed = seed;
-    s.policy = "greedy";
-    s.result = result;
-    s.movesLeft = movesLeft;
-    s.stars = stars;
-    s.score = score;
-    s.version = "1.0.0";
-    RunRecord r;
-    r.level = level;
-    r.seed = seed;
-    r.summary = s;
-    r.wallSeconds = wall;
-    return r;
-}
+using balance_test::Summarised;
 
 RunRecord Failed(int level, uint64_t seed) {
     RunRecord r;
