@@ -27,6 +27,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+private:
     // The openings counted so far under `key`. The settings file is the player's to edit: a
     // negative count is none, a number with a fraction counts its whole openings, and a
     // value that is no number counts none; each of these says so in the log.

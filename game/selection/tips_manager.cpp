@@ -108,8 +108,8 @@ bool TipsManager::FieldSettled() {
 // A chain the finger can drag, not merely a group of three: a group that holds three only
 // through items out of view, items in flight or items no chain can take (a multicolour item
 // is not selectable) would point at a move nobody can make, and would keep such a field from
-// being regenerated for ever. The search walks the visible items in the follower's order,
-// group by group, so the hint lies in the first group in that order that holds a chain.
+// being regenerated for ever. The search takes the visible items in the follower's order, a
+// cluster of touching ones at a time, so the hint lies in the first cluster that holds a chain.
 std::vector<TipsManager::Member> TipsManager::FindHint(std::vector<IColorableComponent*> visible) {
     ChainSearch search(std::move(visible));
     ChainSearch::Items first;
