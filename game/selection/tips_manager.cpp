@@ -1,11 +1,15 @@
 #include "game/selection/tips_manager.h"
 
+#include <utility>
+
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "game/core/level_manager.h"
 #include "game/items/i_colorable_component.h"
 #include "game/items/i_highlightable_component.h"
+#include "game/items/i_poolable_component.h"
 #include "game/selection/chain_search.h"
 #include "game/selection/highlight_manager.h"
 #include "game/selection/selection_manager.h"
@@ -17,11 +21,27 @@ namespace {
 
 bool LevelPlaying() { return LevelManager::THIS && LevelManager::THIS->gameStatus() == GameState::Playing; }
 
+bool ControllerBlocked() {
+    const TouchBlocker* blocker = LevelManager::THIS ? LevelManager::THIS->touchBlocker.get() : nullptr;
+    return blocker && blocker->blocked();
+}
+
+// The pool hand-out an object is in; 0 for one the pool does not own.
+uint32_t LifeOf(const engine::GameObject& object) {
+    const auto* stamp = object.GetComponent<IPoolableComponent>();
+    return stamp ? stamp->generation() : 0;
+}
+
 }  // namespace
 
 void TipsManager::Start() {
     if (camera2DFollow) return;
     if (engine::Camera* camera = engine::Camera::main()) camera2DFollow = camera->GetComponent<Camera2DFollow>();
+}
+
+void TipsManager::Update() {
+    if (played_ || !LevelPlaying()) return;
+    CheckItems();
 }
 
 void TipsManager::OnEnable() {
@@ -38,6 +58,7 @@ void TipsManager::OnDisable() {
 }
 
 void TipsManager::CheckItems() {
+    played_ = true;
     StopTips();
     hints_ = StartCoroutine(Hints());
 }
@@ -57,8 +78,6 @@ void TipsManager::SelectionEnded() {
 
 engine::Routine TipsManager::Hints() {
     co_await engine::WaitForSeconds{kFirstWaitSeconds};
-    snapshot_.clear();
-    for (IColorableComponent* item : engine::FindObjectsOfType<IColorableComponent>()) snapshot_.emplace_back(item);
     while (true) {
         if (!LevelPlaying()) {
             HighlightManager::DisableOutline();
@@ -69,47 +88,60 @@ engine::Routine TipsManager::Hints() {
         co_await engine::WaitForSeconds{kCycleWaitSeconds};
         if (!FieldSettled()) continue;
 
-        const std::vector<IColorableComponent*> found = FindHint();
-        std::vector<engine::Ref<IHighlightableComponent>> hint;
-        for (IColorableComponent* item : found)
-            if (auto* look = item->GetComponent<IHighlightableComponent>()) hint.emplace_back(look);
-        if (found.empty() && LevelManager::THIS) {
-            const TouchBlocker* blocker = LevelManager::THIS->touchBlocker.get();
-            if (!blocker || !blocker->blocked()) LevelManager::THIS->NoMatches();
-        }
+        std::vector<IColorableComponent*> visible;
+        if (camera2DFollow) visible = camera2DFollow->GetVisibleItems();
+        const std::vector<Member> hint = FindHint(visible);
+        // The regeneration only recolours items: with nothing in view (or no follower to say
+        // what is) it could never make a chain there, and would only halt play for nothing.
+        if (hint.empty() && !visible.empty() && LevelManager::THIS && !ControllerBlocked())
+            LevelManager::THIS->NoMatches();
 
         co_await engine::WaitForSeconds{kPulseWaitSeconds};
-        if (!LevelPlaying()) HighlightManager::DisableOutline();
-        bool pulsed = false;
-        for (const engine::Ref<IHighlightableComponent>& look : hint) {
-            IHighlightableComponent* member = look.get();
-            if (!member) continue;
-            member->SetTip();
-            pulsed = true;
+        // A level won, lost or stopped meanwhile shows no hint over its ending.
+        if (!LevelPlaying()) {
+            HighlightManager::DisableOutline();
+            continue;
         }
-        if (pulsed && LevelManager::THIS) ++LevelManager::THIS->counters.hints;
+        Pulse(hint);
     }
 }
 
-// Every item that was there when the search began has slowed down, or has gone.
-bool TipsManager::FieldSettled() const {
-    for (const engine::Ref<IColorableComponent>& entry : snapshot_) {
-        const IColorableComponent* item = entry.get();
-        if (!item) continue;
+bool TipsManager::FieldSettled() {
+    for (IColorableComponent* item : engine::FindObjectsOfType<IColorableComponent>()) {
         const auto* body = item->GetComponent<engine::Rigidbody2D>();
-        if (body && body->velocity().sqrMagnitude() > kSettledSpeed * kSettledSpeed) return false;
+        if (!body || !body->simulated || !body->inWorld()) continue;
+        if (body->velocity().sqrMagnitude() > kSettledSpeed * kSettledSpeed) return false;
     }
     return true;
 }
 
-// The first chain a finger could drag among the visible items. A group that holds three only
-// with items no chain can take (items that are not selectable) is no chain: counting it would
-// leave a field without a move waiting for ever instead of regenerating it.
-std::vector<IColorableComponent*> TipsManager::FindHint() {
-    if (!camera2DFollow) return {};
-    std::vector<ChainSearch::Items> paths = ChainSearch(camera2DFollow->GetVisibleItems()).Paths();
-    if (paths.empty()) return {};
-    return std::move(paths.front());
+// A chain the finger can drag, not merely a group of three: a group that holds three only
+// through items out of view, items in flight or items no chain can take (items that are
+// not selectable) would point at a move nobody can make, and would keep such a field from
+// being regenerated for ever. The search takes the visible items in the follower's order, a
+// cluster of touching ones at a time, so the hint lies in the first cluster that holds a chain.
+std::vector<TipsManager::Member> TipsManager::FindHint(std::vector<IColorableComponent*> visible) {
+    ChainSearch search(std::move(visible));
+    ChainSearch::Items first;
+    search.ForEachPath(ChainSearch::kDefaultBudget, [&first](ChainSearch::Path path) {
+        if (first.empty()) first.assign(path.begin(), path.end());
+    });
+    std::vector<Member> hint;
+    for (IColorableComponent* item : first) hint.push_back({item, LifeOf(*item->gameObject())});
+    return hint;
+}
+
+void TipsManager::Pulse(const std::vector<Member>& hint) {
+    bool pulsed = false;
+    for (const Member& member : hint) {
+        IColorableComponent* item = member.item.get();
+        if (!item || !item->gameObject()->activeInHierarchy() || LifeOf(*item->gameObject()) != member.life) continue;
+        auto* look = item->GetComponent<IHighlightableComponent>();
+        if (!look) continue;
+        look->SetTip();
+        pulsed = pulsed || look->tip;
+    }
+    if (pulsed && LevelManager::THIS) ++LevelManager::THIS->counters.hints;
 }
 
 }  // namespace game

@@ -282,6 +282,16 @@ TEST_F(ChainfallBinary, AHeadlessLevelEndsWithItsLevelAndPrintsWhatItCameTo) {
         << "--summary keeps the same object";
 }
 
+TEST_F(ChainfallBinary, ALevelLeftUntouchedForHalfAMinuteShowsItsHintsAgainAndAgain) {
+    const ProgramRun run = RunHeadless({"--level", "1", "--seed", "5", "--frames", "1800"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json summary = Summary(run);
+    EXPECT_EQ(summary.value("result", ""), "unfinished");
+    EXPECT_EQ(summary.value("moves_used", -1), 0);
+    EXPECT_GE(summary.value("hints", 0), 2) << "the first some 9 s after play begins, then one every 7 s";
+    EXPECT_EQ(summary.value("regenerations", -1), 0) << "the field dealt has a chain in view";
+}
+
 TEST_F(ChainfallBinary, AHeadlessRunWithoutADataFolderLeavesThePlayersFilesAlone) {
     std::ofstream(folder_ / "win.txt") << "3.0 key w\n";
     const ProgramRun run = Run({"--headless", "--level", "1", "--debug-keys", "--script", File("win.txt")});

@@ -319,6 +319,21 @@ TEST_F(HighlightLook, AHintPulseFadesTheOutlineInAndOutAndThenHidesIt) {
     EXPECT_EQ(OutlineColor(look), engine::Color::white());
 }
 
+TEST_F(HighlightLook, HintsAskedAgainDuringAPulseLeaveOneResetListeningAndNoneOnceItEnds) {
+    game::IHighlightableComponent* look = Build("A", {0, 0}, kRed);
+    const int listening = game::SelectionManager::OnSelectionStarted.count();
+    for (int hint = 0; hint < 3; ++hint) {
+        look->SetTip();
+        Run(0.5f);
+    }
+    EXPECT_EQ(game::SelectionManager::OnSelectionStarted.count(), listening + 1)
+        << "one reset however often the hint asked";
+    Run(1.0f);
+    ASSERT_FALSE(look->tip);
+    EXPECT_EQ(game::SelectionManager::OnSelectionStarted.count(), listening)
+        << "the pulse's end takes its reset off once, so nothing is left listening";
+}
+
 TEST_F(HighlightLook, ASelectionStartingDuringAHintPulseHidesTheOutlineAtOnce) {
     game::IHighlightableComponent* hinted = Build("A", {0, 0}, kRed);
     Build("B", {3, 0}, kBlue);

@@ -30,10 +30,12 @@ TEST_F(HighlightManagerTest, TheCandidateGroupIsSearchedDepthFirstFromThePressed
     MakeItem("X2", {2, 0}, 1);
     MakeItem("Y", {3, 0}, 2);
     MakeItem("Z", {4, 0}, 1);
-    EXPECT_EQ(Names(game::HighlightManager::GetNearMatches(*Colour("X0"))),
-              (std::vector<std::string>{"X0", "X1", "X2", "X3"}))
+    const std::vector<game::IColorableComponent*> group = game::HighlightManager::GetNearMatches(*Colour("X0"));
+    EXPECT_EQ(Names(group), (std::vector<std::string>{"X0", "X1", "X2", "X3"}))
         << "X2 is found through X1 before the search comes back to X3";
     EXPECT_EQ(Names(game::HighlightManager::GetNearMatches(*Colour("Z"))), std::vector<std::string>{"Z"});
+    EXPECT_EQ(Names(group), (std::vector<std::string>{"X0", "X1", "X2", "X3"}))
+        << "a group kept (the hint's, the selection's) is its own: a later search leaves it as it was";
 }
 
 TEST_F(HighlightManagerTest, TheGapBridgeIsTheNeighbourOfTheNearestChainItemTowardsTheTouch) {
