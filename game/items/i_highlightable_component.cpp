@@ -249,11 +249,11 @@ void IHighlightableComponent::SetTip() {
 engine::Routine IHighlightableComponent::Pulse() {
     for (int phase = 0; phase < 2; ++phase) {
         const bool rising = phase == 0;
-        const float start = engine::Time::time();
+        const double start = engine::Time::preciseTime();
         float t = 0.0f;
         do {
             co_await engine::WaitForEndOfFrame{};
-            t = engine::Mathf::Clamp01((engine::Time::time() - start) / kTipPhaseSeconds);
+            t = engine::Mathf::Clamp01(static_cast<float>(engine::Time::preciseTime() - start) / kTipPhaseSeconds);
             SetTipAlpha(rising ? t : 1.0f - t);
         } while (t < 1.0f);
     }

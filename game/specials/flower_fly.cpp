@@ -73,7 +73,7 @@ engine::Transform* FlowerFly::GetTarget() const {
 engine::Routine FlowerFly::Fly(engine::Ref<engine::Transform> target, std::function<void()> action) {
     engine::Vector2 aim = Flat(target->position());
     const float length = std::max((aim - Flat(transform()->position())).magnitude(), 1e-3f);
-    const float start = engine::Time::time();
+    const double start = engine::Time::preciseTime();
     for (bool first = true;; first = false) {
         // A target that left the field is flown to where it was last seen.
         if (target) aim = Flat(target->position());
@@ -86,7 +86,7 @@ engine::Routine FlowerFly::Fly(engine::Ref<engine::Transform> target, std::funct
             gameObject()->SetActive(false);
             co_return;
         }
-        const float fraction = std::min((engine::Time::time() - start) * kSpeed / length, 1.0f);
+        const float fraction = std::min(static_cast<float>(engine::Time::preciseTime() - start) * kSpeed / length, 1.0f);
         const engine::Vector2 next = here + (aim - here) * fraction;
         transform()->SetPosition({next.x, next.y, transform()->position().z});
         // Spins ever faster: each step turns it by the seconds the game has run.

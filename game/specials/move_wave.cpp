@@ -37,7 +37,9 @@ engine::Routine MoveWave::Swing(engine::Vector2 pos1, engine::Vector2 pos2, int 
 
     co_await engine::WaitForSeconds{delayBetweenWaves * static_cast<float>(row)};
 
-    const float startTime = engine::Time::time();
+    // Elapsed time as a difference of double readings: a float clock late in a game would
+    // round it differently from early on, and a replayed level would swing differently.
+    const double startTime = engine::Time::preciseTime();
     const engine::AnimationCurve curveX = OutAndBack(pos1.x, pos2.x);
     const engine::AnimationCurve curveY = OutAndBack(pos1.y, pos2.y);
     // Only a push that changes neither coordinate goes nowhere: a line wave pushes along one
@@ -47,7 +49,7 @@ engine::Routine MoveWave::Swing(engine::Vector2 pos1, engine::Vector2 pos2, int 
         co_return;
     }
     while (true) {
-        const float fraction = (engine::Time::time() - startTime) / duration;
+        const float fraction = static_cast<float>(engine::Time::preciseTime() - startTime) / duration;
         const float x = curveX.Evaluate(fraction);
         const float y = curveY.Evaluate(fraction);
         if (obj && !std::isnan(x) && !std::isnan(y)) obj->SetLocalPosition({x, y, 0.0f});
