@@ -49,6 +49,8 @@
 #include "game/selection/tips_manager.h"
 #include "game/selection/touch_blocker.h"
 #include "game/specials/flower_fly.h"
+#include "game/specials/multicolor.h"
+#include "game/specials/spiral_bomb.h"
 #include "game/specials/striped.h"
 #include "game/specials/touch_counter.h"
 
@@ -408,6 +410,16 @@ engine::Routine LevelManager::ResolveChain() {
     OnNextMove.Invoke();
 }
 
+namespace {
+
+// A special item the chain takes along goes off as the chain is destroyed; turning it into
+// the reward would swallow it unexploded.
+bool IsSpecialItem(const engine::GameObject& object) {
+    return object.GetComponent<Striped>() || object.GetComponent<Multicolor>() || object.GetComponent<SpiralBomb>();
+}
+
+}  // namespace
+
 void LevelManager::GiveStripedReward(const std::vector<engine::Ref<IDestroyableComponent>>& chain) {
     if (!lastDraggedItem) {
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -417,6 +429,10 @@ void LevelManager::GiveStripedReward(const std::vector<engine::Ref<IDestroyableC
         }
     }
     IColorableComponent* finger = lastDraggedItem.get();
+    if (finger && IsSpecialItem(*finger->gameObject())) finger = nullptr;
+    // The finger's item, or else the last plain item dragged.
+    for (auto it = chain.rbegin(); !finger && it != chain.rend(); ++it)
+        if (*it && !IsSpecialItem(*(*it)->gameObject())) finger = (*it)->GetComponent<IColorableComponent>();
     if (!finger) return;
     if (auto* item = finger->GetComponent<Item>()) item->ChangeType(kStripedTag, TouchCounter::type);
 }

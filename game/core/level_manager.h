@@ -216,7 +216,8 @@ private:
 
     bool DiamondInFlight() const { return diamondsInFlight > 0; }
     engine::Routine ResolveChain();
-    // A chain of kStripedChain or more leaves a striped item where the finger was.
+    // A chain of kStripedChain or more leaves a striped item where the finger was, or where
+    // the last plain item of the chain was when the finger ended on a special item.
     void GiveStripedReward(const std::vector<engine::Ref<IDestroyableComponent>>& chain);
     void ShowPraiseWord(int combo);
     void FindPraiseWords();

@@ -103,6 +103,38 @@ TEST_F(StripedRewardsTest, AChainOfSixOrMoreLeavesTheFingersItemStripedInTheCoun
     }
 }
 
+// A long chain that ends on a striped item: that item goes off with the chain, and the new
+// stripe is left where the last plain item of the chain was.
+TEST_F(StripedRewardsTest, AStripedItemEndingALongChainGoesOffAndTheRewardGoesToTheLastPlainItem) {
+    StartLevel();
+    std::vector<engine::Ref<game::IDestroyableComponent>> chain;
+    engine::Vector2 lastPlain;
+    // A column, so the row of the striped item at its top reaches no other chain item.
+    for (int i = 0; i < 5; ++i) {
+        game::IColorableComponent* item = FieldItem({0.0f, -3.0f + static_cast<float>(i)}, 2);
+        item->gameObject()->AddComponent<game::IHighlightableComponent>();
+        chain.emplace_back(item->destroyable());
+        lastPlain = At(*item);
+    }
+    game::IColorableComponent* top = FieldItem({0.0f, 2.0f}, 2);
+    top->gameObject()->AddComponent<game::IHighlightableComponent>();
+    game::PooledObject striped = top->GetComponent<game::Item>()->ChangeType(game::kStripedTag, 0);
+    ASSERT_TRUE(striped);
+    chain.emplace_back(striped->GetComponent<game::IDestroyableComponent>());
+    Step();
+    LevelManager& level = Controller();
+    level.lastDraggedItem = striped->GetComponent<game::IColorableComponent>();
+    game::TouchCounter::type = 1;
+    level.ReleaseChain(chain);
+    Run(1.0f);
+
+    EXPECT_EQ(level.counters.striped, 1) << "the striped item at the chain's end went off";
+    const std::vector<game::Striped*> left = engine::FindObjectsOfType<game::Striped>();
+    ASSERT_EQ(left.size(), 1u) << "the reward";
+    EXPECT_EQ(At(*left[0]), lastPlain);
+    EXPECT_EQ(left[0]->itemType, 1);
+}
+
 TEST_F(StripedRewardsTest, EachMoveLeftUpToFiveTurnsAnItemStripedAndEveryStripedItemGoesOff) {
     struct Case {
         int movesLeft;
