@@ -10,6 +10,7 @@
 #include "engine/serial/scene_description.h"
 #include "game/core/level_check.h"
 #include "game/core/level_scriptable.h"
+#include "game/items/item_physics_manger.h"
 #include "game/playfield/level_layout.h"
 
 namespace game {
@@ -71,6 +72,9 @@ engine::Status LoadLevelScene(int num) {
     auto scene = engine::SceneDescription::Load(kLevelBaseScene);
     if (!scene) return scene.error();
     if (engine::Status s = ApplyLevelLayout(*level.layout, level.layoutFile, scene.value()); !s) return s;
+    // The wakes counted so far were of the bodies of the scene before, now gone (and not all
+    // of them slept on the way out): this level's items count their own from none.
+    ItemPhysicsManger::activeBodies = 0;
     return scene.value().Build();
 }
 

@@ -73,7 +73,10 @@ engine::Transform* FlowerFly::GetTarget() const {
 engine::Routine FlowerFly::Fly(engine::Ref<engine::Transform> target, std::function<void()> action) {
     engine::Vector2 aim = Flat(target->position());
     const float length = std::max((aim - Flat(transform()->position())).magnitude(), 1e-3f);
-    const double start = engine::Time::preciseTime();
+    // The flight is timed by the fixed steps it has made: the launch comes on the frame clock
+    // and the steps on the fixed one, and the two drift apart as the game runs, so their
+    // difference would send a flower of a level played late in a session another way.
+    int fixedSteps = 0;
     for (bool first = true;; first = false) {
         // A target that left the field is flown to where it was last seen.
         if (target) aim = Flat(target->position());
@@ -86,12 +89,14 @@ engine::Routine FlowerFly::Fly(engine::Ref<engine::Transform> target, std::funct
             gameObject()->SetActive(false);
             co_return;
         }
-        const float fraction = std::min(static_cast<float>(engine::Time::preciseTime() - start) * kSpeed / length, 1.0f);
+        const float flown = static_cast<float>(fixedSteps) * engine::Time::fixedDeltaTime();
+        const float fraction = std::min(flown * kSpeed / length, 1.0f);
         const engine::Vector2 next = here + (aim - here) * fraction;
         transform()->SetPosition({next.x, next.y, transform()->position().z});
         // Spins ever faster: each step turns it by the seconds the game has run.
         transform()->Rotate({0.0f, 0.0f, -engine::Time::realtimeSinceStartup()});
         co_await engine::WaitForFixedUpdate{};
+        ++fixedSteps;
     }
 }
 

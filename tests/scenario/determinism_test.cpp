@@ -11,6 +11,7 @@
 #include "engine/input/input_system.h"
 #include "game/bot/bot_player.h"
 #include "game/core/level_manager.h"
+#include "game/items/item_physics_manger.h"
 #include "game/items/item.h"
 #include "tests/support/shipped_level_fixture.h"
 
@@ -58,6 +59,9 @@ protected:
         if (fresh) {
             TearDown();
             SetUp();
+            // As a new process has it: the engine's reset knows nothing of the game's class-wide
+            // fields, and the levels run before would leave their count of woken bodies.
+            game::ItemPhysicsManger::activeBodies = 0;
         }
         RunTrace trace;
         engine::Random::InitState(seed);
@@ -124,6 +128,15 @@ TEST_F(DeterminismTest, ALevelLoadedAgainInTheSameProcessWithItsSeedGoesAsItWent
         EXPECT_GT(first.movesPlayed, 0);
         ExpectSame(first, Play(level, 3, false));
     }
+}
+
+TEST_F(DeterminismTest, ALevelLoadedAfterALongGameGoesAsItGoesInANewProcess) {
+    // A level played long is left with more wakes counted than it has bodies awake (a push
+    // wakes a falling item again), and its unload lets only those awake sleep. Level 8
+    // scrolls, and there the count of woken bodies decides which wakes are held back.
+    const RunTrace alone = Play(8, 3);
+    game::ItemPhysicsManger::activeBodies += 400;
+    ExpectSame(alone, Play(8, 3, false));
 }
 
 }  // namespace
