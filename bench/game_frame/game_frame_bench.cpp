@@ -1,7 +1,9 @@
-// A frame of the game during play, headless and undrawn, on the shipped level that holds the
-// most items once in play: the real content, the engine's systems and the player making moves
-// through the engine's input (bench_support::MakeMovePlayer). The player's own time and
-// allocations (its Poll runs inside the frame) are taken out: the player is not the game.
+// A frame of the game during play, headless and undrawn, on the benchmarks' tall level of
+// about 300 items (bench_support::kTallLevel) and, for comparison, on the shipped level that
+// holds the most items once in play: the real content, the engine's systems and the player
+// making moves through the engine's input (bench_support::MakeMovePlayer). The player's own
+// time and allocations (its Poll runs inside the frame) are taken out: the player is not the
+// game.
 //
 // game_frame_ratio: one playthrough with the player moving as fast as it can is recorded —
 // every frame's kind and every body of the world as the game made, changed and removed it —
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "bench/support/allocation_traces.h"
 #include "bench/support/arguments.h"
 #include "bench/support/bare_world.h"
+#include "bench/support/bench_levels.h"
 #include "bench/support/cpu_clock.h"
 #include "bench/support/densest_level.h"
 #include "bench/support/headless_game.h"
@@ -190,58 +195,52 @@ void ProfileFramesInPlay(bench_support::HeadlessGame& game, int level, const std
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const bool allocationTraces = bench_support::TakeFlag(argc, argv, "--allocation-traces");
-    const auto perfControl = bench_support::TakeValue(argc, argv, "--perf-control");
-    // --level N measures another level than the densest.
-    const auto levelArgument = bench_support::TakeValue(argc, argv, "--level");
-    bench_support::Initialize(&argc, argv);
-    bench_support::HeadlessGame game;
-    if (!game.ready()) return 1;
+// One level's ratio: its recorded playthrough and the turns of the game against the bare
+// world.
+struct Measured {
     Recorded recorded;
     int items = 0;
-    recorded.level = bench_support::DensestShippedLevel(game, kSeed, items);
-    if (recorded.level == 0) return 1;
-    if (levelArgument) recorded.level = std::atoi(levelArgument->c_str());
-    if (allocationTraces) {
-        PrintSteadyAllocationStacks(game, recorded.level);
-        return 0;
-    }
-    if (perfControl) {
-        ProfileFramesInPlay(game, recorded.level, *perfControl);
-        return 0;
-    }
+    bool sameRun = true;
+    std::unique_ptr<bench_support::Turns> turns;
+};
+
+// Sides of each turn: the game, the bare world with the game's sleep switches, the bare
+// world with Box2D's own sleeping.
+enum Side : size_t { kGame, kBare, kBareOwnSleep };
+
+bool Prepare(bench_support::HeadlessGame& game, Measured& measured) {
+    Recorded& recorded = measured.recorded;
     Record(game, recorded);
     const bench_support::PlayResult& play = recorded.play;
     if (recorded.framesInPlay == 0) {
         std::fprintf(stderr, "level %d never came into play\n", recorded.level);
-        return 1;
+        return false;
     }
     std::printf("level %d (%d items in play): %d frames, %d chains played, %s, %d world steps, "
                 "%d bodies joined (at most %d at once); frames %d to %d in play (%d of them in state Playing) "
                 "with world steps %d to %d\n",
-                recorded.level, items, play.frames, play.chains, std::string(game::ResultName(play.outcome.result)).c_str(),
-                recorded.schedule.steps, static_cast<int>(recorded.schedule.bodies.size()),
-                recorded.schedule.MostBodies(), recorded.firstInPlay, recorded.lastInPlay, recorded.framesInPlay,
-                recorded.firstStep, recorded.endStep - 1);
+                recorded.level, measured.items, play.frames, play.chains,
+                std::string(game::ResultName(play.outcome.result)).c_str(), recorded.schedule.steps,
+                static_cast<int>(recorded.schedule.bodies.size()), recorded.schedule.MostBodies(),
+                recorded.firstInPlay, recorded.lastInPlay, recorded.framesInPlay, recorded.firstStep,
+                recorded.endStep - 1);
+    measured.turns = std::make_unique<bench_support::Turns>(std::vector<std::function<double()>>{
+        [&game, &measured] {
+            double seconds = 0.0;
+            measured.sameRun = TimeGameInPlay(game, measured.recorded, seconds) && measured.sameRun;
+            return seconds;
+        },
+        [&measured] { return TimeBareInPlay(measured.recorded, BareWorld::Sleep::AsTheGame); },
+        [&measured] { return TimeBareInPlay(measured.recorded, BareWorld::Sleep::BoxOwn); }});
+    return true;
+}
 
-    // Sides of each turn: the game, the bare world with the game's sleep switches, the bare
-    // world with Box2D's own sleeping.
-    enum Side : size_t { kGame, kBare, kBareOwnSleep };
-    bool sameRun = true;
-    bench_support::Turns turns({[&] {
-                                    double seconds = 0.0;
-                                    sameRun = TimeGameInPlay(game, recorded, seconds) && sameRun;
-                                    return seconds;
-                                },
-                                [&] { return TimeBareInPlay(recorded, BareWorld::Sleep::AsTheGame); },
-                                [&] { return TimeBareInPlay(recorded, BareWorld::Sleep::BoxOwn); }});
-    benchmark::RegisterBenchmark("BM_FramesInPlayAgainstBareBox2D",
-                                 [&](benchmark::State& state) {
+void Register(Measured& measured, int repetitions) {
+    const std::string name = "BM_FramesInPlayAgainstBareBox2D/level" + std::to_string(measured.recorded.level);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&measured](benchmark::State& state) {
                                      for (auto _ : state) {
-                                         const std::vector<double> taken = turns.Take();
+                                         const std::vector<double> taken = measured.turns->Take();
                                          state.SetIterationTime(taken[kGame]);
                                          state.counters["bare_ms"] = taken[kBare] * 1e3;
                                          state.counters["bare_own_sleep_ms"] = taken[kBareOwnSleep] * 1e3;
@@ -250,24 +249,79 @@ int main(int argc, char** argv) {
                                  })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+        ->Iterations(1)
+        ->Repetitions(repetitions);
+}
+
+void PrintTurns(const Measured& measured) {
+    const bench_support::Turns& turns = *measured.turns;
+    const double inPlay = WindowFrames(measured.recorded);
+    const auto [lowest, highest] = turns.RatioRange(kGame, kBare);
+    std::printf("level %d, %zu turns: a frame in play %.3f ms through the game, its steps %.3f ms bare (medians); "
+                "ratios of a turn from %.3f to %.3f\n",
+                measured.recorded.level, turns.count(), turns.Median(kGame) * 1e3 / inPlay,
+                turns.Median(kBare) * 1e3 / inPlay, lowest, highest);
+}
+
+// The shipped level's ratio is for comparison: fewer turns of it.
+constexpr int kShippedRepetitions = 3;
+constexpr int kRepetitions = 7;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool allocationTraces = bench_support::TakeFlag(argc, argv, "--allocation-traces");
+    const auto perfControl = bench_support::TakeValue(argc, argv, "--perf-control");
+    // --level N measures another level than the tall one (and no shipped one beside it).
+    const auto levelArgument = bench_support::TakeValue(argc, argv, "--level");
+    bench_support::Initialize(&argc, argv);
+    bench_support::HeadlessGame game;
+    if (!game.ready()) return 1;
+    const int level = levelArgument ? std::atoi(levelArgument->c_str()) : bench_support::kTallLevel;
+    if (allocationTraces) {
+        PrintSteadyAllocationStacks(game, level);
+        return 0;
+    }
+    if (perfControl) {
+        ProfileFramesInPlay(game, level, *perfControl);
+        return 0;
+    }
+    Measured measured;
+    measured.recorded.level = level;
+    measured.items = bench_support::ItemsTenSecondsIntoPlay(game, level, kSeed);
+    if (measured.items < 0) return 1;
+    std::printf("level %d holds %d items ten seconds into play\n", level, measured.items);
+    Measured shipped;
+    if (!levelArgument) {
+        shipped.recorded.level = bench_support::DensestShippedLevel(game, kSeed, shipped.items);
+        if (shipped.recorded.level == 0) return 1;
+    }
+    if (!Prepare(game, measured)) return 1;
+    if (shipped.recorded.level != 0 && !Prepare(game, shipped)) return 1;
+    Register(measured, kRepetitions);
+    if (shipped.turns) Register(shipped, kShippedRepetitions);
     benchmark::RunSpecifiedBenchmarks();
+    const bool sameRun = measured.sameRun && shipped.sameRun;
     if (!sameRun) std::fprintf(stderr, "a timed playthrough ended elsewhere than the recorded one\n");
 
-    const AllocationsByKind allocations = CountAllocations(game, recorded.level);
-    std::printf("allocation count's playthrough (a second's look before each move): %d chains; %d steady frames "
-                "(%d of them allocated), %d touching, %d resolving, %d refilling\n",
-                allocations.chains, allocations.steady, allocations.steadyFramesThatAllocated, allocations.touching,
-                allocations.resolving, allocations.refilling);
-    const double inPlay = WindowFrames(recorded);
-    const auto [lowest, highest] = turns.RatioRange(kGame, kBare);
-    std::printf("%zu turns: a frame in play %.3f ms through the game, its steps %.3f ms bare (medians); "
-                "ratios of a turn from %.3f to %.3f\n",
-                turns.count(), turns.Median(kGame) * 1e3 / inPlay, turns.Median(kBare) * 1e3 / inPlay, lowest, highest);
+    const AllocationsByKind allocations = CountAllocations(game, level);
+    std::printf("level %d, allocation count's playthrough (a second's look before each move): %d chains; %d steady "
+                "frames (%d of them allocated), %d touching, %d resolving, %d refilling\n",
+                level, allocations.chains, allocations.steady, allocations.steadyFramesThatAllocated,
+                allocations.touching, allocations.resolving, allocations.refilling);
+    PrintTurns(measured);
+    if (shipped.turns) PrintTurns(shipped);
     bench_support::PrintCores();
-    bench_support::Metric("game_frame_items", items, "count", "info");
-    bench_support::Metric("game_frame_in_play_ms", turns.Median(kGame) * 1e3 / inPlay, "ms", "info");
+    const bench_support::Turns& turns = *measured.turns;
+    bench_support::Metric("game_frame_items", measured.items, "count", "info");
+    bench_support::Metric("game_frame_in_play_ms", turns.Median(kGame) * 1e3 / WindowFrames(measured.recorded), "ms",
+                          "info");
     bench_support::Metric("game_frame_own_sleep_ratio", turns.MedianRatio(kGame, kBareOwnSleep), "x", "info");
+    if (shipped.turns) {
+        bench_support::Metric("game_frame_shipped_level", shipped.recorded.level, "count", "info");
+        bench_support::Metric("game_frame_shipped_items", shipped.items, "count", "info");
+        bench_support::Metric("game_frame_shipped_ratio", shipped.turns->MedianRatio(kGame, kBare), "x", "info");
+    }
     bench_support::Metric("touching_frame_allocs", PerFrame(allocations.touchingAllocations, allocations.touching),
                           "count", "info");
     bench_support::Metric("resolving_frame_allocs", PerFrame(allocations.resolvingAllocations, allocations.resolving),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/all_types.h"
+#include "bench/support/bench_levels.h"
 #include "engine/anim/animation_resources.h"
 #include "engine/audio/audio_resources.h"
 #include "engine/audio/audio_system.h"
@@ -41,9 +42,9 @@ HeadlessGame::HeadlessGame() {
     engine::Application::state().playing = true;
     app::RegisterAllTypes();
     // Authored JSON from the source tree, generated art and sound from the build tree, as the
-    // game finds them.
+    // game finds them; then the benchmarks' own levels.
     engine::Resources::ClearCache();
-    engine::Resources::SetRoots({CHAINFALL_SOURCE_CONTENT_DIR, CHAINFALL_BUILD_CONTENT_DIR});
+    engine::Resources::SetRoots({CHAINFALL_SOURCE_CONTENT_DIR, CHAINFALL_BUILD_CONTENT_DIR, BenchLevelsRoot()});
     engine::InstallContentLoaders();
     game::InstallLevelSceneLoader();
     engine::SceneManager::SetFallbackScene("map");

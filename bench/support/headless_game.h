@@ -11,9 +11,9 @@ namespace bench_support {
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // The game in this process as `chainfall --headless` sets it up: every content type, the
-// shipped content with this build's generated sprites and sounds, the level scene loader,
-// the engine's standard systems, headless audio (sounds are logged, not played), settings
-// kept in memory, and the software screen of the headless platform with its renderer. As in a
+// shipped content with this build's generated sprites and sounds (and the benchmarks' own
+// levels, bench_levels.h), the level scene loader, the engine's standard systems, headless
+// audio (sounds are logged, not played), settings kept in memory, and the software screen of the headless platform with its renderer. As in a
 // headless run, frames are drawn only when asked (SetDrawing); undrawn frames still run
 // visibility, which the game's logic depends on.
 class HeadlessGame {
