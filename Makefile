@@ -39,7 +39,7 @@ SOAK_SANITIZER_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 soak: deps build/sanitize/build.ninja
 	cmake --build build/sanitize -j $(JOBS) --target chainfall balance generated_content
 	$(SOAK_SANITIZER_OPTIONS) ./build/sanitize/bin/balance --chainfall build/sanitize/bin/chainfall \
-	  --levels 1-12 --seeds $(SOAK_SEEDS) --fail-unfinished --keep-going --time-limit 900 \
+	  --levels 1-17 --seeds $(SOAK_SEEDS) --fail-unfinished --keep-going --time-limit 900 \
 	  --out build/sanitize/soak $(ARGS)
 
 fuzz: deps build/fuzz/build.ninja

@@ -12,6 +12,8 @@ namespace tools::balance {
 namespace {
 
 constexpr int kMostLevel = 999;
+// The levels the game ships, played when no --levels is given.
+constexpr int kShippedLevels = 17;
 
 using engine::ParseOptionNumber;
 using engine::TakeOptionValue;
@@ -56,7 +58,7 @@ std::string BalanceUsageText() {
     return "usage: balance [options]\n"
            "Plays each level over many seeds with chainfall's bot, one headless chainfall process a run,\n"
            "and writes balance.md and balance.json (win rate, moves left, stars, score per level).\n"
-           "  --levels LIST        levels to play: \"1-12\", \"3\", \"1,4,7-9\" (default 1-12)\n"
+           "  --levels LIST        levels to play: \"1-12\", \"3\", \"1,4,7-9\" (default 1-17)\n"
            "  --seeds K            play seeds 1..K of every level (default 50)\n"
            "  --policy P           the bot's policy, greedy or random (default greedy)\n"
            "  --chainfall PATH     the game binary (default: chainfall beside this tool)\n"
@@ -75,7 +77,7 @@ std::string BalanceUsageText() {
 
 std::optional<BalanceOptions> ParseBalanceOptions(const std::vector<std::string>& args, std::string& error) {
     BalanceOptions o;
-    o.levels.resize(12);
+    o.levels.resize(kShippedLevels);
     std::iota(o.levels.begin(), o.levels.end(), 1);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

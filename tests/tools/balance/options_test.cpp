@@ -8,11 +8,11 @@ using tools::balance::BalanceOptions;
 using tools::balance::ParseBalanceOptions;
 using tools::balance::ParseLevelList;
 
-TEST(BalanceOptions, DefaultsToTwelveLevelsFiftySeedsAndTheGreedyBot) {
+TEST(BalanceOptions, DefaultsToTheSeventeenShippedLevelsFiftySeedsAndTheGreedyBot) {
     std::string error;
     const auto o = ParseBalanceOptions({}, error);
     ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->levels, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(o->levels, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
     EXPECT_EQ(o->seeds, 50);
     EXPECT_EQ(o->policy, "greedy");
     EXPECT_EQ(o->jobs, 0) << "0: as many as the cores";
