@@ -1,6 +1,6 @@
 #include "engine/render/png_layout.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -47,7 +47,13 @@ Result<PngLayout> ReadHeader(std::span<const uint8_t> data) {
                        " bits, which is no PNG format");
     if (data[10] != 0 || data[11] != 0 || data[12] > 1)
         return Refused("its header names a compression, filter or interlace method PNG does not have");
-    return PngLayout{static_cast<int>(width), static_cast<int>(height)};
+    PngLayout layout;
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+    layout.bitDepth = depth;
+    layout.colourType = colourType;
+    layout.interlaced = data[12] == 1;
+    return layout;
 }
 
 }  // namespace
@@ -59,7 +65,7 @@ bool HasPngSignature(std::span<const uint8_t> bytes) {
 Result<PngLayout> ReadPngLayout(std::span<const uint8_t> bytes) {
     if (!HasPngSignature(bytes)) return Refused("it does not start with the PNG signature");
     PngLayout layout;
-    bool haveHeader = false, palette = false, havePalette = false, haveData = false;
+    bool haveHeader = false, palette = false, havePalette = false;
     size_t at = kSignature.size();
     while (true) {
         if (bytes.size() - at < 12) return Refused("the file ends before its IEND chunk");
@@ -71,7 +77,7 @@ Result<PngLayout> ReadPngLayout(std::span<const uint8_t> bytes) {
             return Refused("its " + type + " chunk runs past the end of the file");
         const std::span<const uint8_t> data = bytes.subspan(at + 8, length);
         if (IsCritical(type)) {
-            const uLong computed = crc32(crc32(0L, Z_NULL, 0), bytes.data() + at + 4, static_cast<uInt>(length + 4));
+            const uint32_t computed = libdeflate_crc32(0, bytes.data() + at + 4, length + 4);
             if (computed != ReadBigEndian(bytes.data() + at + 8 + length))
                 return Refused("the checksum of its " + type + " chunk does not match (the file is damaged)");
         }
@@ -81,7 +87,7 @@ Result<PngLayout> ReadPngLayout(std::span<const uint8_t> bytes) {
             auto header = ReadHeader(data);
             if (!header) return header.error();
             layout = header.value();
-            palette = data[9] == 3;
+            palette = layout.colourType == 3;
             haveHeader = true;
         } else if (type == "IHDR") {
             return Refused("it has a second IHDR chunk");
@@ -91,9 +97,11 @@ Result<PngLayout> ReadPngLayout(std::span<const uint8_t> bytes) {
             havePalette = true;
         } else if (type == "IDAT") {
             if (palette && !havePalette) return Refused("its image data comes before its palette");
-            haveData = true;
+            layout.imageData.push_back(data);
+        } else if (type == "tRNS") {
+            if (layout.imageData.empty()) layout.transparencyChunk = true;
         } else if (type == "IEND") {
-            if (!haveData) return Refused("it has no image data");
+            if (layout.imageData.empty()) return Refused("it has no image data");
             return layout;
         } else if (IsCritical(type)) {
             return Refused("it has a critical chunk " + type + " no decoder knows");

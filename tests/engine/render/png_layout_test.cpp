@@ -1,7 +1,7 @@
 #include "engine/render/png_layout.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <string>
 #include <vector>
@@ -24,8 +24,7 @@ Bytes Chunk(const std::string& type, const Bytes& data) {
     PutBigEndian(out, static_cast<uint32_t>(data.size()));
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), out.data() + 4, static_cast<uInt>(data.size() + 4));
-    PutBigEndian(out, static_cast<uint32_t>(crc));
+    PutBigEndian(out, libdeflate_crc32(0, out.data() + 4, data.size() + 4));
     return out;
 }
 

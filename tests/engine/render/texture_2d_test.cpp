@@ -1,7 +1,7 @@
 #include "engine/render/texture_2d.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdio>
 #include <fstream>
@@ -91,7 +91,7 @@ TEST(Texture2D, APngWhoseDataDoesNotInflateReadsTransparentAndSaysWhichFile) {
         put(static_cast<uint32_t>(data.size()));
         out.insert(out.end(), type, type + 4);
         out.insert(out.end(), data.begin(), data.end());
-        put(static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), out.data() + 4, static_cast<uInt>(data.size() + 4))));
+        put(libdeflate_crc32(0, out.data() + 4, data.size() + 4));
         return out;
     };
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
