@@ -330,10 +330,20 @@ private:
         return native;
     }
 
-    // Our rows start at the bottom, SDL's at the top.
+    // Our rows start at the bottom, SDL's at the top. The software renderer's textures are
+    // plain memory, so there each row goes straight to its place, without a flipped copy of
+    // the whole picture first; a GPU renderer takes the picture in one call.
     void Upload(SDL_Texture* native, const Texture2D& texture, bool premultiply) {
         const int w = texture.width(), h = texture.height();
         const auto& pixels = texture.GetPixels32();
+        if (software_ && !premultiply) {
+            for (int y = 0; y < h; ++y) {
+                const SDL_Rect row{0, y, w, 1};
+                SDL_UpdateTexture(native, &row, pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w),
+                                  w * 4);
+            }
+            return;
+        }
         upload_.resize(pixels.size());
         for (int y = 0; y < h; ++y) {
             const Color32* src = pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
