@@ -23,15 +23,14 @@ bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z
 // A chunk whose first letter is a capital must be understood to draw the image.
 bool IsCritical(std::string_view type) { return (static_cast<uint8_t>(type[0]) & 0x20u) == 0; }
 
+// Grey (0) and palette (3) images may pack samples below 8 bits; RGB (2), grey with alpha (4)
+// and RGBA (6) have 8 or 16.
 bool ValidDepth(uint8_t colourType, uint8_t depth) {
-    switch (colourType) {
-        case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;  // grey
-        case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;                 // palette
-        case 2:                                                                              // RGB
-        case 4:                                                                              // grey, alpha
-        case 6: return depth == 8 || depth == 16;                                            // RGBA
-        default: return false;
-    }
+    const bool packed = depth == 1 || depth == 2 || depth == 4;
+    if (colourType == 0) return packed || depth == 8 || depth == 16;
+    if (colourType == 3) return packed || depth == 8;
+    if (colourType == 2 || colourType == 4 || colourType == 6) return depth == 8 || depth == 16;
+    return false;
 }
 
 Error Refused(std::string reason) { return Error{"", "", "not a readable PNG image: " + std::move(reason)}; }
@@ -72,7 +71,8 @@ Result<PngLayout> ReadPngLayout(std::span<const uint8_t> bytes) {
         const uint32_t length = ReadBigEndian(bytes.data() + at);
         const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
         for (char c : type)
-            if (!IsLetter(static_cast<uint8_t>(c))) return Refused("a chunk at byte " + std::to_string(at) + " has no type name");
+            if (!IsLetter(static_cast<uint8_t>(c)))
+                return Refused("a chunk at byte " + std::to_string(at) + " has no type name");
         if (length > kLargestLength || bytes.size() - at - 12 < length)
             return Refused("its " + type + " chunk runs past the end of the file");
         const std::span<const uint8_t> data = bytes.subspan(at + 8, length);

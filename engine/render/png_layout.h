@@ -11,8 +11,8 @@ namespace engine {
 struct PngLayout {
     int width = 0;
     int height = 0;
-    int bitDepth = 0;            // bits a sample
-    int colourType = 0;          // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    int bitDepth = 0;    // bits a sample
+    int colourType = 0;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
     bool interlaced = false;
     bool transparencyChunk = false;  // a tRNS chunk came before the image data
     // The compressed image: the data of each IDAT chunk in order, inside the bytes read.

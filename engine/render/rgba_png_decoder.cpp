@@ -19,7 +19,9 @@ constexpr size_t kPixelBytes = 4;
 bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __restrict above, uint8_t* __restrict out,
               size_t rowBytes) {
     switch (filter) {
-        case 0: std::memcpy(out, in, rowBytes); return true;
+        case 0:
+            std::memcpy(out, in, rowBytes);
+            return true;
         case 1:
             for (size_t i = 0; i < rowBytes; ++i)
                 out[i] = static_cast<uint8_t>(in[i] + (i >= kPixelBytes ? out[i - kPixelBytes] : 0));
@@ -43,7 +45,8 @@ bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __res
                 out[i] = static_cast<uint8_t>(in[i] + predicted);
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -55,8 +58,7 @@ struct DecompressorDeleter {
 
 std::optional<DecodedImage> DecodeRgbaPng(std::span<const uint8_t> bytes) {
     auto layout = ReadPngLayout(bytes);
-    if (!layout || layout->bitDepth != 8 || layout->colourType != 6 || layout->interlaced ||
-        layout->transparencyChunk)
+    if (!layout || layout->bitDepth != 8 || layout->colourType != 6 || layout->interlaced || layout->transparencyChunk)
         return std::nullopt;
     const size_t width = static_cast<size_t>(layout->width), height = static_cast<size_t>(layout->height);
     const size_t rowBytes = width * kPixelBytes;

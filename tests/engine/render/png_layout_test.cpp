@@ -114,8 +114,10 @@ TEST(PngLayout, AcceptsWhatDecodersAcceptAroundTheImage) {
     };
     const Case cases[] = {
         {"an optional chunk with a bad checksum", Png({Chunk("IHDR", Header(3, 4, 8, 6)), damagedNote, idat, iend})},
-        {"a palette image with its palette", Png({Chunk("IHDR", Header(3, 4, 4, 3)), Chunk("PLTE", Bytes(6, 9)), idat, iend})},
-        {"bytes after IEND", [&] {
+        {"a palette image with its palette",
+         Png({Chunk("IHDR", Header(3, 4, 4, 3)), Chunk("PLTE", Bytes(6, 9)), idat, iend})},
+        {"bytes after IEND",
+         [&] {
              Bytes b = Png({Chunk("IHDR", Header(3, 4, 16, 0)), idat, iend});
              b.insert(b.end(), {7, 7, 7});
              return b;

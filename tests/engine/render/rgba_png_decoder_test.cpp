@@ -39,14 +39,18 @@ Bytes Compress(const Bytes& raw) {
 
 int Predict(int filter, int left, int up, int upLeft) {
     switch (filter) {
-        case 1: return left;
-        case 2: return up;
-        case 3: return (left + up) / 2;
+        case 1:
+            return left;
+        case 2:
+            return up;
+        case 3:
+            return (left + up) / 2;
         case 4: {
             const int p = left + up - upLeft, pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
             return pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -89,8 +93,9 @@ Bytes Encode(const Picture& p) {
     if (p.transparency) add(Chunk("tRNS", {0, 0, 0, 0, 0, 0}));
     const Bytes stream = Compress(raw);
     for (size_t at = 0; at < stream.size(); at += p.chunkBytes)
-        add(Chunk("IDAT", Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
-                                stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), at + p.chunkBytes)))));
+        add(Chunk("IDAT",
+                  Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                        stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), at + p.chunkBytes)))));
     add(Chunk("IEND", {}));
     return out;
 }
@@ -134,9 +139,14 @@ TEST(RgbaPngDecoder, GivesTheGeneralDecodersPixelsForEveryRowFilter) {
     Picture split = Noise(16, 12, {0, 1, 2, 3, 4});
     split.chunkBytes = 5;
     const Case cases[] = {
-        {"no filter", Noise(16, 12, {0})},     {"left", Noise(16, 12, {1})},   {"up", Noise(16, 12, {2})},
-        {"average", Noise(16, 12, {3})},       {"Paeth", Noise(16, 12, {4})},  {"every filter in turn", Noise(16, 12, {4, 0, 3, 1, 2})},
-        {"one pixel", Noise(1, 1, {4})},     {"one column", Noise(1, 6, {4, 3})},
+        {"no filter", Noise(16, 12, {0})},
+        {"left", Noise(16, 12, {1})},
+        {"up", Noise(16, 12, {2})},
+        {"average", Noise(16, 12, {3})},
+        {"Paeth", Noise(16, 12, {4})},
+        {"every filter in turn", Noise(16, 12, {4, 0, 3, 1, 2})},
+        {"one pixel", Noise(1, 1, {4})},
+        {"one column", Noise(1, 6, {4, 3})},
         {"data split over many IDAT chunks", split},
     };
     for (const Case& c : cases) {
@@ -174,8 +184,11 @@ TEST(RgbaPngDecoder, LeavesEveryOtherKindAndEveryDoubtfulFileToTheGeneralDecoder
         {"a transparency chunk", with([](Picture& p) { p.transparency = true; })},
         {"a row short", with([](Picture& p) { p.extraRows = -1; })},
         {"a row too many", with([](Picture& p) { p.extraRows = 1; })},
-        {"a filter that does not exist", with([](Picture& p) { p.filters = {2, 5}; })},
-        {"a damaged chunk", [&] {
+        {"a filter that does not exist", with([](Picture& p) {
+             p.filters = {2, 5};
+         })},
+        {"a damaged chunk",
+         [&] {
              Bytes b = with([](Picture&) {});
              b[b.size() - 17] ^= 1;  // the last byte of the image data, before its checksum and IEND
              return b;
