@@ -85,7 +85,7 @@ std::vector<Color32>& Texture2D::Pixels() const {
     return pixels_;
 }
 
-// The pixels are about to be replaced whole: the file's bytes are not needed any more.
+// Once the pixels are decoded, or about to be replaced whole, the file's bytes are not needed.
 void Texture2D::DropEncoded() const {
     encoded_.clear();
     encoded_.shrink_to_fit();

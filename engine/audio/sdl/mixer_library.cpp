@@ -13,11 +13,11 @@ struct Loaded {
     std::string error;  // empty when the library and every function were found
 };
 
+// The first function found missing is the one the error names.
 template <typename Function>
-bool Find(void* handle, const char* name, Function& out, std::string& error) {
+void Find(void* handle, const char* name, Function& out, std::string& error) {
     out = reinterpret_cast<Function>(SDL_LoadFunction(handle, name));
     if (!out && error.empty()) error = std::string(kLibraryName) + " has no " + name;
-    return out != nullptr;
 }
 
 Loaded Load() {
