@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/render/png_layout.h"
@@ -54,16 +55,19 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-}  // namespace
+// The file's rows inflated and still filtered, each led by its filter byte.
+struct FilteredRows {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<uint8_t[]> bytes;
+};
 
-std::optional<DecodedImage> DecodeRgbaPng(std::span<const uint8_t> bytes) {
-    auto layout = ReadPngLayout(bytes);
+std::optional<FilteredRows> Inflate(std::span<const uint8_t> file) {
+    auto layout = ReadPngLayout(file);
     if (!layout || layout->bitDepth != 8 || layout->colourType != 6 || layout->interlaced || layout->transparencyChunk)
         return std::nullopt;
     const size_t width = static_cast<size_t>(layout->width), height = static_cast<size_t>(layout->height);
-    const size_t rowBytes = width * kPixelBytes;
-    if (width > SIZE_MAX / kPixelBytes / height) return std::nullopt;
-
+    if (height > SIZE_MAX / (width * kPixelBytes + 1)) return std::nullopt;
     // The compressed stream usually lies in one chunk; split over several, it is joined first.
     std::span<const uint8_t> stream = layout->imageData.front();
     std::vector<uint8_t> joined;
@@ -71,30 +75,52 @@ std::optional<DecodedImage> DecodeRgbaPng(std::span<const uint8_t> bytes) {
         for (std::span<const uint8_t> part : layout->imageData) joined.insert(joined.end(), part.begin(), part.end());
         stream = joined;
     }
-    const size_t filteredBytes = (rowBytes + 1) * height;
-    auto filtered = std::make_unique_for_overwrite<uint8_t[]>(filteredBytes);
+    const size_t filteredBytes = (width * kPixelBytes + 1) * height;
+    // A header can claim any size: memory that is not there is a refusal, not an exception.
+    FilteredRows rows{layout->width, layout->height,
+                      std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[filteredBytes])};
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
-    if (!inflater) return std::nullopt;
+    if (!rows.bytes || !inflater) return std::nullopt;
     // Exactly the rows the header promises, or the general decoder takes over.
-    if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), filtered.get(), filteredBytes,
+    if (libdeflate_zlib_decompress(inflater.get(), stream.data(), stream.size(), rows.bytes.get(), filteredBytes,
                                    nullptr) != LIBDEFLATE_SUCCESS)
         return std::nullopt;
+    return rows;
+}
 
-    DecodedImage image;
-    image.width = layout->width;
-    image.height = layout->height;
-    image.pixels.resize(width * height);
-    auto* pixels = reinterpret_cast<uint8_t*>(image.pixels.data());
+// Writes the file's row y (top row first) at topRow + y * rowStride.
+bool UnfilterInto(const FilteredRows& rows, uint8_t* topRow, ptrdiff_t rowStride) {
+    const size_t rowBytes = static_cast<size_t>(rows.width) * kPixelBytes;
     const std::vector<uint8_t> zeros(rowBytes, 0);
     const uint8_t* above = zeros.data();
-    for (size_t y = 0; y < height; ++y) {
-        // Files list the top row first; textures keep the bottom row first.
-        const uint8_t* in = filtered.get() + y * (rowBytes + 1);
-        uint8_t* out = pixels + (height - 1 - y) * rowBytes;
-        if (!Unfilter(in[0], in + 1, above, out, rowBytes)) return std::nullopt;
+    for (size_t y = 0; y < static_cast<size_t>(rows.height); ++y) {
+        const uint8_t* in = rows.bytes.get() + y * (rowBytes + 1);
+        uint8_t* out = topRow + static_cast<ptrdiff_t>(y) * rowStride;
+        if (!Unfilter(in[0], in + 1, above, out, rowBytes)) return false;
         above = out;
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> DecodeRgbaPng(std::span<const uint8_t> bytes) {
+    auto rows = Inflate(bytes);
+    if (!rows) return std::nullopt;
+    DecodedImage image;
+    image.width = rows->width;
+    image.height = rows->height;
+    image.pixels.resize(static_cast<size_t>(rows->width) * static_cast<size_t>(rows->height));
+    // Textures keep the bottom row first.
+    const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(rows->width) * static_cast<ptrdiff_t>(kPixelBytes);
+    auto* bottomRow = reinterpret_cast<uint8_t*>(image.pixels.data());
+    if (!UnfilterInto(*rows, bottomRow + (rows->height - 1) * rowBytes, -rowBytes)) return std::nullopt;
     return image;
+}
+
+bool DecodeRgbaPngInto(std::span<const uint8_t> bytes, int width, int height, uint8_t* topRow, ptrdiff_t rowStride) {
+    auto rows = Inflate(bytes);
+    return rows && rows->width == width && rows->height == height && UnfilterInto(*rows, topRow, rowStride);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,5 +15,10 @@ namespace engine {
 // for one that is damaged or not exactly as long as its header says: the general decoder
 // reads every kind and says what is wrong.
 std::optional<DecodedImage> DecodeRgbaPng(std::span<const uint8_t> bytes);
+
+// The same, into memory of the caller's (a renderer's texture): the file's row y, top row
+// first, goes to topRow + y * rowStride as RGBA bytes. False, with the rows in any state, when
+// DecodeRgbaPng would give nothing or the image is not width x height.
+bool DecodeRgbaPngInto(std::span<const uint8_t> bytes, int width, int height, uint8_t* topRow, ptrdiff_t rowStride);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/rgba_png_decoder.h"
 #include "engine/serial/file_bytes.h"
 
 namespace engine {
@@ -83,6 +84,10 @@ std::vector<Color32>& Texture2D::Pixels() const {
     }
     DropEncoded();
     return pixels_;
+}
+
+bool Texture2D::DecodeInto(uint8_t* topRow, ptrdiff_t rowStride) const {
+    return !encoded_.empty() && DecodeRgbaPngInto(encoded_, width_, height_, topRow, rowStride);
 }
 
 // Once the pixels are decoded, or about to be replaced whole, the file's bytes are not needed.

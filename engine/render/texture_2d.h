@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,6 +59,12 @@ public:
 
     // False while the pixels of a loaded PNG have not been needed yet.
     bool decoded() const { return encoded_.empty(); }
+    // For render backends: a loaded PNG not yet decoded is decoded straight into the backend's
+    // texture memory (row y of the picture, top row first, at topRow + y * rowStride, RGBA),
+    // and this texture keeps its file bytes instead of a copy of the pixels. False when the
+    // texture has pixels of its own, or when its file takes the general decoder: upload
+    // GetPixels32() then.
+    bool DecodeInto(uint8_t* topRow, ptrdiff_t rowStride) const;
 
 private:
     size_t IndexOf(int x, int y) const;

@@ -316,18 +316,35 @@ private:
         if (native) SDL_QueryTexture(native, nullptr, nullptr, &w, &h);
         if (!native || w != texture.width() || h != texture.height()) {
             handle.reset();
-            native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                       texture.height());
+            // The software renderer's textures are plain memory: a picture not decoded yet is
+            // decoded straight into it (a streaming texture can be written in place).
+            const bool inPlace = software_ && !premultiply && !t2d.decoded();
+            native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                       texture.width(), texture.height());
             if (!native) {
                 Log::Error("renderer: could not create a {}x{} texture: {}", texture.width(), texture.height(),
                            SDL_GetError());
                 return nullptr;
             }
             handle = std::make_unique<SdlTexture>(native);
+            if (inPlace && DecodeInPlace(native, t2d)) {
+                version = texture.contentVersion();
+                return native;
+            }
         }
         Upload(native, t2d, premultiply);
         version = texture.contentVersion();
         return native;
+    }
+
+    bool DecodeInPlace(SDL_Texture* native, const Texture2D& texture) {
+        void* memory = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(native, nullptr, &memory, &pitch) != 0) return false;
+        const bool decoded = texture.DecodeInto(static_cast<uint8_t*>(memory), pitch);
+        SDL_UnlockTexture(native);
+        return decoded;
     }
 
     // Our rows start at the bottom, SDL's at the top. The software renderer's textures are

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -157,6 +158,16 @@ TEST(RgbaPngDecoder, GivesTheGeneralDecodersPixelsForEveryRowFilter) {
         EXPECT_EQ(decoded->width, c.picture.width);
         EXPECT_EQ(decoded->height, c.picture.height);
         EXPECT_EQ(decoded->pixels, ThroughSdlImage(png));
+        // Into memory of the caller's, the same rows the other way up.
+        const int w = c.picture.width, h = c.picture.height;
+        std::vector<Color32> topFirst(static_cast<size_t>(w * h));
+        ASSERT_TRUE(DecodeRgbaPngInto(png, w, h, reinterpret_cast<uint8_t*>(topFirst.data()), w * 4));
+        for (int y = 0; y < h; ++y)
+            EXPECT_TRUE(std::equal(topFirst.begin() + y * w, topFirst.begin() + (y + 1) * w,
+                                   decoded->pixels.begin() + (h - 1 - y) * w))
+                << "row " << y;
+        EXPECT_FALSE(DecodeRgbaPngInto(png, w, h + 1, reinterpret_cast<uint8_t*>(topFirst.data()), w * 4))
+            << "memory for another size is refused";
         // And the bottom-left pixel is the file's last row, first pixel.
         const size_t last = static_cast<size_t>(c.picture.height - 1) * static_cast<size_t>(c.picture.width) * 4;
         EXPECT_EQ(decoded->pixels[0], (Color32{c.picture.pixels[last], c.picture.pixels[last + 1],

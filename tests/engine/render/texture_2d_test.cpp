@@ -66,6 +66,27 @@ TEST(Texture2D, ALoadedPngIsDecodedOnlyWhenItsPixelsAreFirstNeeded) {
     std::remove(path.c_str());
 }
 
+TEST(Texture2D, DecodeIntoWritesALoadedPngTopRowFirstAtTheGivenStrideAndKeepsItUndecoded) {
+    const std::vector<Color32> pixels = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}, {17, 18, 19, 20},
+                                         {21, 22, 23, 24}};
+    const std::string path = WritePng("texture_2d_decode_into.png", 3, 2, pixels);
+    auto loaded = Texture2D::LoadFromFile(path);
+    ASSERT_TRUE(loaded);
+    // Two rows of three pixels, each row padded by one pixel the decoder must leave alone.
+    const Color32 untouched{99, 99, 99, 99};
+    std::vector<Color32> memory(8, untouched);
+    ASSERT_TRUE(loaded.value()->DecodeInto(reinterpret_cast<uint8_t*>(memory.data()), 4 * sizeof(Color32)));
+    const std::vector<Color32> expected = {pixels[3], pixels[4], pixels[5], untouched,   // top row
+                                           pixels[0], pixels[1], pixels[2], untouched};  // bottom row
+    EXPECT_EQ(memory, expected);
+    EXPECT_FALSE(loaded.value()->decoded());
+    EXPECT_EQ(loaded.value()->GetPixels32(), pixels);
+    EXPECT_FALSE(loaded.value()->DecodeInto(reinterpret_cast<uint8_t*>(memory.data()), 4 * sizeof(Color32)))
+        << "once decoded, the texture's own pixels are the ones to upload";
+    EXPECT_FALSE(Texture2D::Create(3, 2)->DecodeInto(reinterpret_cast<uint8_t*>(memory.data()), 4 * sizeof(Color32)));
+    std::remove(path.c_str());
+}
+
 TEST(Texture2D, LoadFromFileRefusesADamagedPngNamingTheFile) {
     const std::string path = ::testing::TempDir() + "texture_2d_cut_short.png";
     const std::vector<Color32> pixels(64, Color32{10, 20, 30, 255});
