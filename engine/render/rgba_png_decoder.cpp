@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr size_t kPixelBytes = 4;
+constexpr size_t kMaxInflateRatio = 1032;
 
 // Each filtered row starts with its filter: 0 none, 1 left, 2 up, 3 average, 4 Paeth. `above`
 // is the unfiltered row above (zeros for the first row); the result goes to `out`.
@@ -76,7 +77,9 @@ std::optional<FilteredRows> Inflate(std::span<const uint8_t> file) {
         stream = joined;
     }
     const size_t filteredBytes = (width * kPixelBytes + 1) * height;
-    // A header can claim any size: memory that is not there is a refusal, not an exception.
+    // A header can claim any size, but DEFLATE expands at most 1032 to 1: a stream too short
+    // for the rows promised is refused before any memory is set aside for them.
+    if (filteredBytes / kMaxInflateRatio > stream.size()) return std::nullopt;
     FilteredRows rows{layout->width, layout->height,
                       std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[filteredBytes])};
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());

@@ -205,6 +205,17 @@ TEST(RgbaPngDecoder, LeavesEveryOtherKindAndEveryDoubtfulFileToTheGeneralDecoder
              return b;
          }()},
         {"not a PNG", Bytes{'G', 'I', 'F', '8', '9', 'a'}},
+        {"a header far larger than its data could inflate to",
+         [] {
+             Bytes header;
+             PutBigEndian(header, 30000);
+             PutBigEndian(header, 30000);
+             header.insert(header.end(), {8, 6, 0, 0, 0});
+             Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+             for (const Bytes& c : {Chunk("IHDR", header), Chunk("IDAT", Compress(Bytes(64, 0))), Chunk("IEND", {})})
+                 png.insert(png.end(), c.begin(), c.end());
+             return png;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
