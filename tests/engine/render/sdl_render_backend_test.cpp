@@ -135,7 +135,7 @@ TEST_F(SoftwareBackendTest, APngDrawnBeforeItsPixelsAreReadLooksAsOneDecodedFirs
     ASSERT_EQ(readFirst.value()->GetPixels32(), pixels);
 
     UseSoftwareSurface(kW * 3, kH * 3);
-    auto screenWith = [this](const Texture2D& texture) {
+    auto screenWith = [](const Texture2D& texture) {
         RenderBackend& backend = *RenderSystem::Get().backend();
         backend.Clear(Color{0.2f, 0.4f, 0.6f, 1});
         DrawFullScreen(backend, &texture, kW * 3, kH * 3);
