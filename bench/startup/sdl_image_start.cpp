@@ -1,7 +1,8 @@
 // The least a process does before it could show level 1: SDL's software renderer on a
 // 720 x 1280 surface, made as the game's headless platform makes it, and one PNG of the
-// generated content decoded into RGBA pixels as the game's image decoder does. The start-up
-// benchmark times this whole process as the floor under the game's own start.
+// generated content decoded into RGBA pixels with SDL_image, as any SDL program that shows
+// a picture would. The start-up benchmark times this whole process as the floor under the
+// game's own start.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,11 +15,16 @@ namespace engine {
 
 // A texture made from pixels the game can read and write. Pixel (0, 0) is the bottom-left.
 // A new texture is opaque white until written. Writes become visible on screen after Apply.
+// A texture loaded from a PNG file knows its size at once but inflates its pixels only when
+// something first reads or writes them (most of a level's sprites wait in pools and are not
+// drawn at start).
 class Texture2D : public Texture {
 public:
     Texture2D(int width, int height);
     static std::shared_ptr<Texture2D> Create(int width, int height) { return std::make_shared<Texture2D>(width, height); }
-    // Reads a PNG or JPEG file.
+    // Reads a PNG or JPEG file. A PNG is checked whole here (see ReadPngLayout) and decoded on
+    // first use; one whose compressed data still turns out not to inflate then logs an error
+    // naming the file and reads as fully transparent.
     static Result<std::shared_ptr<Texture2D>> LoadFromFile(const std::string& path);
 
     // Coordinates outside the texture clamp to the edge (or wrap, with TextureWrapMode::Repeat).
@@ -28,7 +34,7 @@ public:
     void SetPixel(int x, int y, Color color);
     // Row by row from the bottom-left, width * height values.
     std::vector<Color> GetPixels() const;
-    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    const std::vector<Color32>& GetPixels32() const { return Pixels(); }
     // The whole texture; false (nothing changed) when the count is not width * height.
     bool SetPixels(std::span<const Color> colors);
     bool SetPixels32(std::span<const Color32> colors);
@@ -51,9 +57,24 @@ public:
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
 
+    // False while the pixels of a loaded PNG have not been needed yet.
+    bool decoded() const { return encoded_.empty(); }
+    // For render backends: a loaded PNG not yet decoded is decoded straight into the backend's
+    // texture memory (row y of the picture, top row first, at topRow + y * rowStride, RGBA),
+    // and this texture keeps its file bytes instead of a copy of the pixels. False when the
+    // texture has pixels of its own, or when its file takes the general decoder: upload
+    // GetPixels32() then.
+    bool DecodeInto(uint8_t* topRow, ptrdiff_t rowStride) const;
+
 private:
     size_t IndexOf(int x, int y) const;
-    std::vector<Color32> pixels_;
+    // The pixels, decoding the file's bytes first if nothing has needed them yet.
+    std::vector<Color32>& Pixels() const;
+    void DropEncoded() const;
+
+    mutable std::vector<Color32> pixels_;
+    mutable std::vector<uint8_t> encoded_;  // a PNG's file bytes until the pixels are needed
+    std::string encodedFrom_;               // its path, for the error should it not decode
 };
 
 }  // namespace engine

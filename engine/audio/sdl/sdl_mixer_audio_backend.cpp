@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/sdl/mixer_library.h"
 #include "engine/audio/sdl/pitched_chunk.h"
 #include "engine/core/log.h"
 
@@ -31,6 +32,9 @@ int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(vol
 // over them). The backend frees these itself before it closes the device, so a clip that
 // outlives the device holds an empty shell rather than a handle into a closed mixer.
 struct MixerClip final : PreparedSound {
+    explicit MixerClip(const MixerLibrary& library) : mix(library) {}
+
+    const MixerLibrary& mix;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     std::vector<uint8_t> bytes;           // a streamed clip is decoded from here while it plays
@@ -38,10 +42,10 @@ struct MixerClip final : PreparedSound {
 
     ~MixerClip() override { Release(); }
     void Release() {
-        for (auto& [key, c] : pitched) Mix_FreeChunk(c);
+        for (auto& [key, c] : pitched) mix.FreeChunk(c);
         pitched.clear();
-        if (chunk) Mix_FreeChunk(chunk);
-        if (music) Mix_FreeMusic(music);
+        if (chunk) mix.FreeChunk(chunk);
+        if (music) mix.FreeMusic(music);
         chunk = nullptr;
         music = nullptr;
         bytes.clear();
@@ -51,6 +55,8 @@ struct MixerClip final : PreparedSound {
 class SdlMixerAudioBackend final : public AudioBackend {
 public:
     bool Open(int channels, bool acceptDummyDriver, std::string& error) {
+        mix_ = LoadMixerLibrary(error);
+        if (!mix_) return false;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("no audio driver: ") + SDL_GetError();
             return false;
@@ -62,25 +68,25 @@ public:
             error = "only the '" + driver_ + "' audio driver is available";
             return false;
         }
-        if (Mix_OpenAudioDevice(kFrequency, kFormat, kDeviceChannels, kBufferFrames, nullptr, 0) != 0) {
+        if (mix_->OpenAudioDevice(kFrequency, kFormat, kDeviceChannels, kBufferFrames, nullptr, 0) != 0) {
             error = std::string("the audio device did not open: ") + Mix_GetError();
             return false;
         }
         deviceOpen_ = true;
-        if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        if ((mix_->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
             Log::Warning("audio: Ogg decoding is not available ({}); WAV clips still play", Mix_GetError());
-        channels_ = Mix_AllocateChannels(std::max(1, channels));
+        channels_ = mix_->AllocateChannels(std::max(1, channels));
         channelVoice_.assign(static_cast<size_t>(channels_), 0);
         return true;
     }
 
     ~SdlMixerAudioBackend() override {
         if (deviceOpen_) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
+            mix_->HaltChannel(-1);
+            mix_->HaltMusic();
             for (auto& weak : clips_)
                 if (auto clip = weak.lock()) clip->Release();
-            Mix_CloseAudio();
+            mix_->CloseAudio();
         }
         // Mix_Quit is left out on purpose: decoders it unloads may still be referenced by
         // music objects in clips that outlive us, and the process frees the rest on exit.
@@ -92,18 +98,18 @@ public:
 
     std::shared_ptr<PreparedSound> Prepare(std::vector<uint8_t> bytes, bool streaming, std::string& reason) override {
         std::erase_if(clips_, [](const std::weak_ptr<MixerClip>& w) { return w.expired(); });
-        auto clip = std::make_shared<MixerClip>();
+        auto clip = std::make_shared<MixerClip>(*mix_);
         if (streaming) {
             clip->bytes = std::move(bytes);
             SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
-            clip->music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+            clip->music = rw ? mix_->LoadMUS_RW(rw, 1) : nullptr;
             if (!clip->music) {
                 reason = std::string("the music decoder refused it: ") + Mix_GetError();
                 return nullptr;
             }
         } else {
             SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            clip->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            clip->chunk = rw ? mix_->LoadWAV_RW(rw, 1) : nullptr;
             if (!clip->chunk) {
                 reason = std::string("the decoder refused it: ") + Mix_GetError();
                 return nullptr;
@@ -118,9 +124,9 @@ public:
         if (!data) return 0;
         if (data->music) {
             // Streams ignore pitch: music always plays at its own speed.
-            Mix_HaltMusic();
-            Mix_VolumeMusic(MixVolume(volume));
-            if (Mix_PlayMusic(data->music, loop ? -1 : 0) != 0) {
+            mix_->HaltMusic();
+            mix_->VolumeMusic(MixVolume(volume));
+            if (mix_->PlayMusic(data->music, loop ? -1 : 0) != 0) {
                 Log::Debug("audio: music '{}' did not start: {}", clip.name(), Mix_GetError());
                 return 0;
             }
@@ -134,8 +140,8 @@ public:
             Log::Debug("audio: all {} channels busy, '{}' not heard", channels_, clip.name());
             return 0;
         }
-        Mix_Volume(channel, MixVolume(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+        mix_->Volume(channel, MixVolume(volume));
+        if (mix_->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) return 0;
         uint32_t voice = NextVoice();
         channelVoice_[static_cast<size_t>(channel)] = voice;
         voices_[voice] = channel;
@@ -144,13 +150,13 @@ public:
 
     void Stop(uint32_t voice) override {
         if (voice != 0 && voice == musicVoice_) {
-            Mix_HaltMusic();
+            mix_->HaltMusic();
             musicVoice_ = 0;
             return;
         }
         int channel = ChannelOf(voice);
         if (channel >= 0) {
-            Mix_HaltChannel(channel);
+            mix_->HaltChannel(channel);
             channelVoice_[static_cast<size_t>(channel)] = 0;
         }
         voices_.erase(voice);
@@ -158,21 +164,21 @@ public:
 
     void SetPaused(uint32_t voice, bool paused) override {
         if (voice != 0 && voice == musicVoice_) {
-            paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+            paused ? mix_->PauseMusic() : mix_->ResumeMusic();
             return;
         }
         int channel = ChannelOf(voice);
         if (channel < 0) return;
-        paused ? Mix_Pause(channel) : Mix_Resume(channel);
+        paused ? mix_->Pause(channel) : mix_->Resume(channel);
     }
 
     void SetVolume(uint32_t voice, float volume) override {
         if (voice != 0 && voice == musicVoice_) {
-            Mix_VolumeMusic(MixVolume(volume));
+            mix_->VolumeMusic(MixVolume(volume));
             return;
         }
         int channel = ChannelOf(voice);
-        if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+        if (channel >= 0) mix_->Volume(channel, MixVolume(volume));
     }
 
 private:
@@ -190,7 +196,7 @@ private:
 
     int FreeChannel() const {
         for (int c = 0; c < channels_; ++c)
-            if (!Mix_Playing(c)) return c;
+            if (!mix_->Playing(c)) return c;
         return -1;
     }
 
@@ -206,13 +212,14 @@ private:
         // A pitch that varies per play must not pile up copies; dropping one stops it if it
         // still plays, which at worst cuts a rare sound short.
         if (data.pitched.size() >= kMaxPitchedCopies) {
-            Mix_FreeChunk(data.pitched.begin()->second);
+            mix_->FreeChunk(data.pitched.begin()->second);
             data.pitched.erase(data.pitched.begin());
         }
         data.pitched[key] = c;
         return c;
     }
 
+    const MixerLibrary* mix_ = nullptr;
     bool sdlAudio_ = false;
     bool deviceOpen_ = false;
     std::string driver_;

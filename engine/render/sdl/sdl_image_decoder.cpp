@@ -1,16 +1,19 @@
-// Decoding goes through SDL_image, which reads PNG and JPEG without a video system.
+// Decoding goes through SDL_image, which reads PNG and JPEG without a video system, except
+// for the 8-bit RGBA PNGs the game's art is made of, which have a faster way of their own.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
 
 #include "engine/render/image_codec.h"
+#include "engine/render/rgba_png_decoder.h"
 
 namespace engine {
 
 Result<DecodedImage> DecodeImage(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return Error{"", "", "no image data"};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Error{"", "", "image data too large"};
+    if (auto rgba = DecodeRgbaPng(bytes)) return std::move(*rgba);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Error{"", "", SDL_GetError()};
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);

@@ -316,24 +316,51 @@ private:
         if (native) SDL_QueryTexture(native, nullptr, nullptr, &w, &h);
         if (!native || w != texture.width() || h != texture.height()) {
             handle.reset();
-            native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                       texture.height());
+            // The software renderer's textures are plain memory: a picture not decoded yet is
+            // decoded straight into it (a streaming texture can be written in place).
+            const bool inPlace = software_ && !premultiply && !t2d.decoded();
+            native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                       texture.width(), texture.height());
             if (!native) {
                 Log::Error("renderer: could not create a {}x{} texture: {}", texture.width(), texture.height(),
                            SDL_GetError());
                 return nullptr;
             }
             handle = std::make_unique<SdlTexture>(native);
+            if (inPlace && DecodeInPlace(native, t2d)) {
+                version = texture.contentVersion();
+                return native;
+            }
         }
         Upload(native, t2d, premultiply);
         version = texture.contentVersion();
         return native;
     }
 
-    // Our rows start at the bottom, SDL's at the top.
+    bool DecodeInPlace(SDL_Texture* native, const Texture2D& texture) {
+        void* memory = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(native, nullptr, &memory, &pitch) != 0) return false;
+        const bool decoded = texture.DecodeInto(static_cast<uint8_t*>(memory), pitch);
+        SDL_UnlockTexture(native);
+        return decoded;
+    }
+
+    // Our rows start at the bottom, SDL's at the top. The software renderer's textures are
+    // plain memory, so there each row goes straight to its place, without a flipped copy of
+    // the whole picture first; a GPU renderer takes the picture in one call.
     void Upload(SDL_Texture* native, const Texture2D& texture, bool premultiply) {
         const int w = texture.width(), h = texture.height();
         const auto& pixels = texture.GetPixels32();
+        if (software_ && !premultiply) {
+            for (int y = 0; y < h; ++y) {
+                const SDL_Rect row{0, y, w, 1};
+                SDL_UpdateTexture(native, &row, pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w),
+                                  w * 4);
+            }
+            return;
+        }
         upload_.resize(pixels.size());
         for (int y = 0; y < h; ++y) {
             const Color32* src = pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "engine/render/image_codec.h"
 #include "engine/render/render_texture.h"
 #include "tests/engine/render/render_test_support.h"
 
@@ -110,6 +114,41 @@ TEST_F(SoftwareBackendTest, ATextureOutlivesItsBackendAndIsUploadedAgainByTheNex
     // And the texture may outlive this one too, then go.
     RenderSystem::Get().SetBackend(nullptr);
     texture.reset();
+}
+
+// A loaded PNG that nothing has read yet is decoded straight into the software renderer's
+// texture: the screen must show what a texture decoded first would show, and the pixels read
+// afterwards must still be the file's.
+TEST_F(SoftwareBackendTest, APngDrawnBeforeItsPixelsAreReadLooksAsOneDecodedFirst) {
+    constexpr int kW = 7, kH = 5;
+    std::vector<Color32> pixels;
+    for (int i = 0; i < kW * kH; ++i)
+        pixels.push_back(Color32{static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i * 5),
+                                 static_cast<uint8_t>(i * 3 + 20), static_cast<uint8_t>(i % 3 == 0 ? 255 : 90 + i)});
+    const std::string path = ::testing::TempDir() + "backend_png_in_place.png";
+    const std::vector<uint8_t> png = EncodePNG(kW, kH, pixels.data());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                static_cast<std::streamsize>(png.size()));
+    auto untouched = Texture2D::LoadFromFile(path);
+    auto readFirst = Texture2D::LoadFromFile(path);
+    ASSERT_TRUE(untouched && readFirst);
+    ASSERT_EQ(readFirst.value()->GetPixels32(), pixels);
+
+    UseSoftwareSurface(kW * 3, kH * 3);
+    auto screenWith = [](const Texture2D& texture) {
+        RenderBackend& backend = *RenderSystem::Get().backend();
+        backend.Clear(Color{0.2f, 0.4f, 0.6f, 1});
+        DrawFullScreen(backend, &texture, kW * 3, kH * 3);
+        std::vector<Color32> screen;
+        int w = 0, h = 0;
+        EXPECT_TRUE(backend.ReadPixels(nullptr, screen, w, h));
+        return screen;
+    };
+    const std::vector<Color32> expected = screenWith(*readFirst.value());
+    EXPECT_EQ(screenWith(*untouched.value()), expected);
+    EXPECT_FALSE(untouched.value()->decoded()) << "drawing alone keeps only the file's bytes";
+    EXPECT_EQ(untouched.value()->GetPixels32(), pixels);
+    std::remove(path.c_str());
 }
 
 }  // namespace
