@@ -77,6 +77,9 @@ public:
     // The registered type itself (null for a component made outside the registry): comparing
     // it tells types apart without comparing names.
     const struct ComponentType* componentType() const { return type_; }
+    // The registered type's index + 1 when that type is the component's own most-derived
+    // type, which ComponentCast relies on; 0 when it is not known to be.
+    uint32_t castIndex() const { return castIndex_; }
     int executionOrder() const { return executionOrder_; }
     uint64_t sequence() const { return sequence_; }
     // OnEnable ran and OnDisable has not, and the component is not destroyed: it gets callbacks.
@@ -136,6 +139,7 @@ private:
     uint16_t callbacks_ = 0;
     int executionOrder_ = 0;
     uint32_t callbackSlot_ = 0;  // its slot in the CallbackRegistry; 0 while not listed
+    uint32_t castIndex_ = 0;
     GameObject* gameObject_ = nullptr;
     const struct ComponentType* type_ = nullptr;
     uint64_t sequence_ = 0;

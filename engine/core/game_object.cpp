@@ -1,9 +1,21 @@
 #include "engine/core/game_object.h"
 
+#include <typeindex>
+
+#include "engine/core/component_cast.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
+namespace {
+
+// What ComponentCast may know the component by: its registered type, when that is the type
+// it was made as (content and tests may attach a component under another type's record).
+uint32_t CastIndexOf(const Component& component, const ComponentType& type) {
+    return std::type_index(typeid(component)) == type.type ? type.index + 1 : 0;
+}
+
+}  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
@@ -29,10 +41,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->type_ = &type;
+    raw->castIndex_ = CastIndexOf(*raw, type);
     raw->sequence_ = Runtime::Get().NextSequence();
     raw->executionOrder_ = type.executionOrder;
     raw->callbacks_ = type.callbacks;
-    if (auto* t = dynamic_cast<Transform*>(raw)) {
+    if (auto* t = ComponentCast<Transform>(raw)) {
         if (!transform_) {
             transform_ = t;
         } else {
@@ -62,6 +75,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, const 
     replacement->CopyPoseFrom(*old);
     replacement->gameObject_ = this;
     replacement->type_ = &type;
+    replacement->castIndex_ = CastIndexOf(*replacement, type);
     replacement->sequence_ = old->sequence_;
     replacement->executionOrder_ = old->executionOrder_;
     // The new transform stands where the old one stood in the lifecycle too; transforms have

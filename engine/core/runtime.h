@@ -71,10 +71,16 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroyed_)
-                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        FindObjectsOfType(out);
         return out;
+    }
+    // The same into a list the caller keeps (its room is reused: nothing is allocated once it
+    // has held as many).
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& out) const {
+        out.clear();
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy() && !o->destroyed_) o->AppendComponents(out);
     }
 
     // --- scenes ---
@@ -190,5 +196,7 @@ template <typename T>
 T* FindObjectOfType() { return Runtime::Get().FindObjectOfType<T>(); }
 template <typename T>
 std::vector<T*> FindObjectsOfType() { return Runtime::Get().FindObjectsOfType<T>(); }
+template <typename T>
+void FindObjectsOfType(std::vector<T*>& out) { Runtime::Get().FindObjectsOfType(out); }
 
 }  // namespace engine

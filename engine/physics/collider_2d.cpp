@@ -67,7 +67,7 @@ void Collider2D::EngineDisable() {
 Rigidbody2D* Collider2D::NearestBody() const {
     for (Transform* t = transform(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->engineEnabled_) return rb;
+            if (auto* rb = ComponentCast<Rigidbody2D>(c.get()); rb && rb->engineEnabled_) return rb;
     return nullptr;
 }
 
