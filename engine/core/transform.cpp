@@ -11,6 +11,7 @@ Transform::~Transform() = default;
 
 void Transform::Invalidate() {
     worldDirty_ = true;
+    inverseDirty_ = true;
     ++version_;
     OnPoseChanged();
     for (Transform* child : children_) child->Invalidate();
@@ -38,6 +39,14 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         worldDirty_ = false;
     }
     return world_;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+    if (inverseDirty_ || worldDirty_) {
+        inverseWorld_ = localToWorldMatrix().InverseAffine();
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
 }
 
 Vector3 Transform::position() const { return localToWorldMatrix().translation(); }
@@ -179,6 +188,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     parent_ = other.parent_;
     children_ = other.children_;
     worldDirty_ = true;
+    inverseDirty_ = true;
     version_ = other.version_ + 1;
 }
 

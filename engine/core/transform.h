@@ -40,7 +40,7 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+    const Matrix4x4& worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -97,7 +97,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_;
+    // The inverse, kept too: every step writes each body under a parent through it.
+    mutable Matrix4x4 inverseWorld_;
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
     uint32_t version_ = 1;
 };
 

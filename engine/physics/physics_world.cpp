@@ -214,7 +214,7 @@ void PhysicsWorld::OnRender() {
     // (or a step made by hand since) there is nothing to blend.
     if (fixedStepWorldStep_ == 0 || fixedStepWorldStep_ != stepCount_) return;
     if (!Runtime::Get().HasSystem(&interpolation_)) return;
-    interpolation_.Show(bodies_, colliders_, stepCount_, static_cast<float>(Runtime::Get().fixedStepFraction()));
+    interpolation_.Show(bodies_, stepCount_, static_cast<float>(Runtime::Get().fixedStepFraction()));
 }
 
 void PhysicsWorld::SyncTransforms() {

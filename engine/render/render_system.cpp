@@ -161,6 +161,19 @@ void RenderSystem::Snapshot() {
     }
 }
 
+void RenderSystem::SnapshotForVisibility() {
+    entries_.clear();
+    for (IRenderable* r : renderables_) {
+        if (!r->asRenderer()) continue;
+        Entry e{};
+        e.renderable = r;
+        e.space = r->renderSpace();
+        e.hasBounds = e.space == RenderSpace::World && r->GetWorldBounds(e.bounds);
+        e.objectLayer = r->renderObjectLayer();
+        entries_.push_back(e);
+    }
+}
+
 void RenderSystem::UpdateVisibility() {
     transitions_.clear();
     // Nothing moves a camera during the pass (callbacks come after it): each view is
@@ -192,6 +205,13 @@ void RenderSystem::UpdateVisibility() {
 void RenderSystem::OnRender() {
     stats_ = FrameStats{};
     SortCameras();
+    const bool drawing = backend_ && drawing_;
+    // An undrawn frame only decides what is visible: no draw order is needed for that.
+    if (!drawing) {
+        SnapshotForVisibility();
+        UpdateVisibility();
+        return;
+    }
     Snapshot();
     const uint64_t before = registryVersion_;
     UpdateVisibility();
@@ -199,7 +219,6 @@ void RenderSystem::OnRender() {
         SortCameras();
         Snapshot();
     }
-    if (!backend_ || !drawing_) return;
     CollectMasks();
     for (Camera* cam : sortedCameras_) DrawCamera(*cam);
     backend_->SetTarget(nullptr);

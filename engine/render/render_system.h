@@ -109,6 +109,8 @@ private:
     };
 
     void Snapshot();
+    // Only the renderers, with what visibility reads (bounds and object layer).
+    void SnapshotForVisibility();
     void UpdateVisibility();
     void CollectMasks();
     MaskRegion* RegionFor(uint64_t set);
