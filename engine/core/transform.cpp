@@ -97,6 +97,7 @@ void Transform::RemoveFromParent() {
     std::erase(parent_->children_, this);
     Transform* old = parent_;
     parent_ = nullptr;
+    ++hierarchyVersion_;
     if (old->gameObject() && !old->gameObject()->retired()) old->OnTransformChildrenChanged();
 }
 
@@ -110,6 +111,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     RemoveFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    ++hierarchyVersion_;
     if (worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
         localRotation_ = parent ? Quaternion::Inverse(parent->rotation()) * worldRot : worldRot;
@@ -187,6 +189,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     localScale_ = other.localScale_;
     parent_ = other.parent_;
     children_ = other.children_;
+    ++hierarchyVersion_;
     worldDirty_ = true;
     inverseDirty_ = true;
     version_ = other.version_ + 1;

@@ -76,6 +76,9 @@ public:
     std::string path() const;
 
     uint32_t changeVersion() const { return version_; }
+    // Moves on whenever any transform gets another parent (or loses one): what depends on
+    // which objects lie below which may be kept until it moves.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
 protected:
     // Subclasses (RectTransform) react to pose changes.
@@ -102,6 +105,7 @@ private:
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
     uint32_t version_ = 1;
+    inline static uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

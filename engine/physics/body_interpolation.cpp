@@ -79,7 +79,8 @@ void BodyInterpolation::WatchBodiesBelow(const Transform& parent) {
     }
 }
 
-void BodyInterpolation::Show(const std::vector<Rigidbody2D*>& bodies, uint64_t lastStep, float fraction) {
+void BodyInterpolation::Show(const std::vector<Rigidbody2D*>& bodies, bool bodiesNest, uint64_t lastStep,
+                             float fraction) {
     Restore();
     shown_.clear();
     // Every pose is chosen before any is written: moving a parent changes its children's
@@ -103,7 +104,7 @@ void BodyInterpolation::Show(const std::vector<Rigidbody2D*>& bodies, uint64_t l
     watched_.clear();
     for (const Shown& s : shown_) {
         WatchBody(*s.body);
-        WatchBodiesBelow(*s.transform);
+        if (bodiesNest) WatchBodiesBelow(*s.transform);
     }
 
     // World poses, so a body under a moving parent is placed after the parent. Mostly the

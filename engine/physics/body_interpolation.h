@@ -29,10 +29,10 @@ class Transform;
 // drawing, puts them back.
 class BodyInterpolation final : public EngineSystem {
 public:
-    // Shows the drawn poses of `bodies` for a frame `fraction` (0..1) of a step past world
-    // step `lastStep`. The records that the world's bodies and colliders keep of the
-    // transforms they last read survive the round trip.
-    void Show(const std::vector<Rigidbody2D*>& bodies, uint64_t lastStep, float fraction);
+    // Shows the drawn poses of `bodies` (the world's; `bodiesNest` when one lies below another)
+    // for a frame `fraction` (0..1) of a step past world step `lastStep`. The records that the
+    // world's bodies and colliders keep of the transforms they last read survive the round trip.
+    void Show(const std::vector<Rigidbody2D*>& bodies, bool bodiesNest, uint64_t lastStep, float fraction);
     // Puts the step's poses back (nothing when none are shown).
     void Restore();
     bool showing() const { return showing_; }

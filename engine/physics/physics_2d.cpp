@@ -35,6 +35,7 @@ struct QueryFilter {
     float minDepth;
     float maxDepth;
     bool triggers;
+    Physics2D::ColliderTest accept = nullptr;
 
     bool Accept(const b2Fixture* f) const {
         const Collider2D* c = Collider2D::OwnerOf(f);
@@ -45,12 +46,16 @@ struct QueryFilter {
             float z = c->transform()->position().z;
             if (z < minDepth || z > maxDepth) return false;
         }
-        return true;
+        return !accept || accept(*c);
     }
 };
 
 QueryFilter MakeFilter(int mask, float minDepth, float maxDepth) {
     return {mask, minDepth, maxDepth, Physics2D::queriesHitTriggers};
+}
+
+QueryFilter MakeFilter(int mask, Physics2D::ColliderTest accept) {
+    return {mask, -Physics2D::kInfinity, Physics2D::kInfinity, Physics2D::queriesHitTriggers, accept};
 }
 
 PhysicsWorld& Prepare() {
@@ -596,6 +601,13 @@ int Physics2D::BoxCastNonAlloc(Vector2 origin, Vector2 size, float angle, Vector
     CastRequest r = MakeRequest(origin, direction, distance);
     return CopyHits(RunCast(CastCollector(MakeBox(origin, size, angle), r, MakeFilter(layerMask, minDepth, maxDepth))),
                     r, false, results);
+}
+
+int Physics2D::BoxCastNonAlloc(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                               std::span<RaycastHit2D> results, float distance, int layerMask, ColliderTest accept) {
+    CastRequest r = MakeRequest(origin, direction, distance);
+    return CopyHits(RunCast(CastCollector(MakeBox(origin, size, angle), r, MakeFilter(layerMask, accept))), r, false,
+                    results);
 }
 
 RaycastHit2D Physics2D::CapsuleCast(Vector2 origin, Vector2 size, CapsuleDirection2D capsuleDirection, float angle,

@@ -152,6 +152,12 @@ void Rigidbody2D::LeaveWorld() {
 void Rigidbody2D::SyncFromScene() {
     if (!engineEnabled_) return;
     PhysicsWorld::Get().UseStepPoses();
+    SyncChanges();
+}
+
+uint32_t Rigidbody2D::TransformVersion() const { return transform()->changeVersion(); }
+
+void Rigidbody2D::SyncChanges() {
     if (simulated != (body_ != nullptr)) {
         if (simulated)
             EnterWorld();
