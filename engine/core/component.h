@@ -53,7 +53,8 @@ public:
     }
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // The object's transform (kept here as well: nearly every callback asks for it).
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -141,6 +142,7 @@ private:
     uint32_t callbackSlot_ = 0;  // its slot in the CallbackRegistry; 0 while not listed
     uint32_t castIndex_ = 0;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // gameObject_'s, updated when it gets one or another
     const struct ComponentType* type_ = nullptr;
     uint64_t sequence_ = 0;
 };

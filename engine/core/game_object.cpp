@@ -48,6 +48,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     if (auto* t = ComponentCast<Transform>(raw)) {
         if (!transform_) {
             transform_ = t;
+            for (const auto& c : components_) c->transform_ = t;
         } else {
             // An object has exactly one transform: a second one (a RectTransform from content)
             // takes the place of the first instead of dangling outside the hierarchy.
@@ -56,6 +57,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
             return raw;
         }
     }
+    raw->transform_ = transform_;
     components_.push_back(std::move(component));
     if (activate && activeInHierarchy_) {
         auto& runtime = Runtime::Get();
@@ -103,6 +105,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, const 
             break;
         }
     transform_ = raw;
+    for (const auto& c : components_) c->transform_ = raw;
     raw->OnAdopted();
 }
 

@@ -27,6 +27,12 @@ void Transform::SetLocalRotation(Quaternion q) {
     Invalidate();
 }
 
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+    localPosition_ = p;
+    localRotation_ = q;
+    Invalidate();
+}
+
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
     Invalidate();

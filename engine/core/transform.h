@@ -21,6 +21,8 @@ public:
     void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q);
+    // Both at once: the pose changes once.
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }

@@ -134,8 +134,7 @@ void BodyInterpolation::Restore() {
     for (const Shown& s : shown_) {
         Transform* t = s.transform;
         if (!SameBits(t->localPosition(), s.drawnPosition) || !SameBits(t->localRotation(), s.drawnRotation)) continue;
-        t->SetLocalPosition(s.stepPosition);
-        t->SetLocalRotation(s.stepRotation);
+        t->SetLocalPositionAndRotation(s.stepPosition, s.stepRotation);
     }
     for (const Watched& w : watched_)
         if (w.current) *w.seenVersion = w.transform->changeVersion();
