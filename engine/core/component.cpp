@@ -5,7 +5,27 @@
 
 namespace engine {
 
-Component::~Component() = default;
+namespace {
+
+// Live components per CallbackBits bit.
+int liveHandlers[16] = {};
+
+}  // namespace
+
+Component::~Component() {
+    if (gameObject_) CountHandlers(-1);
+}
+
+void Component::CountHandlers(int delta) const {
+    for (int bit = 0; bit < 16; ++bit)
+        if (callbacks_ & (1u << bit)) liveHandlers[bit] += delta;
+}
+
+bool Component::SomeoneHandles(uint16_t bits) {
+    for (int bit = 0; bit < 16; ++bit)
+        if ((bits & (1u << bit)) && liveHandlers[bit] > 0) return true;
+    return false;
+}
 
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }

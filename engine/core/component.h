@@ -87,6 +87,10 @@ public:
     bool takesPart() const { return enableCalled_ && !destroyed_; }
     // The CallbackBits of the component's type.
     uint16_t callbacks() const { return callbacks_; }
+    // Whether some component in existence handles any of `bits` (CallbackBits): counted from
+    // when a component joins an object until it is freed, disabled or not, so a callback no
+    // component handles can be skipped without looking for one.
+    static bool SomeoneHandles(uint16_t bits);
 
     // --- lifecycle (called by the engine) ---
     virtual void Awake() {}
@@ -126,6 +130,9 @@ private:
     friend class Runtime;
     friend class Behaviour;
     friend class CallbackRegistry;
+
+    // Counts (or stops counting) the component in SomeoneHandles.
+    void CountHandlers(int delta) const;
 
     // The frame loop reads none of these: whether a listed component takes part is mirrored
     // in the CallbackRegistry's dense arrays, which the runtime updates with every change of

@@ -45,6 +45,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     raw->sequence_ = Runtime::Get().NextSequence();
     raw->executionOrder_ = type.executionOrder;
     raw->callbacks_ = type.callbacks;
+    raw->CountHandlers(+1);
     if (auto* t = ComponentCast<Transform>(raw)) {
         if (!transform_) {
             transform_ = t;
@@ -59,6 +60,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     }
     raw->transform_ = transform_;
     components_.push_back(std::move(component));
+    Runtime::NoteStructureChange();
     if (activate && activeInHierarchy_) {
         auto& runtime = Runtime::Get();
         if (raw->enabledSelf()) {
@@ -106,6 +108,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, const 
         }
     transform_ = raw;
     for (const auto& c : components_) c->transform_ = raw;
+    Runtime::NoteStructureChange();
     raw->OnAdopted();
 }
 
@@ -122,6 +125,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Runtime::NoteStructureChange();
     auto& runtime = Runtime::Get();
     if (now)
         runtime.ActivateObject(this);

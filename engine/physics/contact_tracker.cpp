@@ -231,6 +231,10 @@ void ContactTracker::CollectStepEvents() {
         if (p.touching != 0 || p.began || !p.announced) continue;
         QueueIfWanted(Kind::Exit, p, false);
     }
+    // Where no component handles stays at all (the game's items only listen for landings),
+    // the touching pairs are not even asked.
+    const bool collisionStays = Component::SomeoneHandles(kCallsCollisionStay2D);
+    const bool triggerStays = Component::SomeoneHandles(kCallsTriggerStay2D);
     size_t write = 0;
     for (size_t i = 0; i < index_.size(); ++i) {
         IndexEntry entry = index_[i];
@@ -241,7 +245,7 @@ void ContactTracker::CollectStepEvents() {
             if (p.touching == 0) QueueIfWanted(Kind::Exit, p, false);
             p.began = false;
             p.announced = true;
-        } else if (p.touching > 0 && (Awake(p.a) || Awake(p.b))) {
+        } else if (p.touching > 0 && (p.trigger ? triggerStays : collisionStays) && (Awake(p.a) || Awake(p.b))) {
             // Two sleeping sides (or a sleeper on static ground) are left alone, as a settled
             // pile should cost nothing.
             QueueIfWanted(Kind::Stay, p, true);
