@@ -6,6 +6,7 @@
 
 #include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reserve_room.h"
 #include "engine/core/system_order.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -60,6 +61,11 @@ bool BodyInterpolation::DrawnPose(const Rigidbody2D& body, uint64_t lastStep, fl
     out.y = poses.to.y + v.y * ahead;
     out.angle = poses.toAngle + w * ahead;
     return true;
+}
+
+void BodyInterpolation::ReserveFor(size_t bodies, size_t colliders) {
+    ReserveRoom(shown_, bodies);
+    ReserveRoom(watched_, bodies + colliders);
 }
 
 void BodyInterpolation::Watch(uint32_t* seenVersion, const Transform* transform) {

@@ -35,6 +35,8 @@ public:
     void Show(const std::vector<Rigidbody2D*>& bodies, bool bodiesNest, uint64_t lastStep, float fraction);
     // Puts the step's poses back (nothing when none are shown).
     void Restore();
+    // Room for showing a world of this many bodies and colliders.
+    void ReserveFor(size_t bodies, size_t colliders);
     bool showing() const { return showing_; }
 
     int systemOrder() const override;

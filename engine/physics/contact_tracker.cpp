@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/reserve_room.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_math.h"
@@ -86,6 +87,22 @@ const ContactTracker::Pair* ContactTracker::Find(const Collider2D* a, const Coll
                                });
     if (it == index_.end() || it->lo != lo || it->hi != hi) return nullptr;
     return &pool_[it->slot];
+}
+
+ContactTracker::ContactTracker() {
+    // A receiving object's handlers and one callback's points: a handful each.
+    receivers_.reserve(16);
+    collision_.contacts_.reserve(2 * kStoredContacts);
+}
+
+void ContactTracker::ReserveFor(size_t colliders) {
+    const size_t pairs = colliders * kPairsPerCollider;
+    ReserveRoom(pool_, pairs);
+    ReserveRoom(freeSlots_, pool_.capacity());
+    ReserveRoom(index_, pairs);
+    // A step's enters, exits and stays, and two points for each.
+    ReserveRoom(events_, pairs);
+    ReserveRoom(points_, 2 * pairs);
 }
 
 ContactTracker::Pair& ContactTracker::FindOrInsert(Collider2D* a, Collider2D* b, bool trigger) {

@@ -132,8 +132,15 @@ QueryShape MakeCapsule(Vector2 center, Vector2 size, CapsuleDirection2D directio
     return s;
 }
 
+// Room for the most a query meets in a crowded field, made with the first query.
+constexpr size_t kScratchRoom = 256;
+
 std::vector<Collider2D*>& OverlapScratch() {
-    static std::vector<Collider2D*> scratch;
+    static std::vector<Collider2D*> scratch = [] {
+        std::vector<Collider2D*> v;
+        v.reserve(kScratchRoom);
+        return v;
+    }();
     return scratch;
 }
 
@@ -196,7 +203,11 @@ struct CastHit {
 };
 
 std::vector<CastHit>& HitScratch() {
-    static std::vector<CastHit> scratch;
+    static std::vector<CastHit> scratch = [] {
+        std::vector<CastHit> v;
+        v.reserve(kScratchRoom);
+        return v;
+    }();
     return scratch;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reserve_room.h"
 #include "engine/core/runtime.h"
 #include "engine/core/system_order.h"
 #include "engine/core/time.h"
@@ -182,6 +183,7 @@ void PhysicsWorld::Register(Rigidbody2D* body) {
     UseStepPoses();
     bodies_.push_back(body);
     ++bodyListVersion_;
+    MakeRoomForStepLists();
 }
 void PhysicsWorld::Unregister(Rigidbody2D* body) {
     UseStepPoses();
@@ -207,6 +209,13 @@ bool PhysicsWorld::BodiesNest() const {
 void PhysicsWorld::Register(Collider2D* collider) {
     UseStepPoses();
     colliders_.push_back(collider);
+    MakeRoomForStepLists();
+}
+
+void PhysicsWorld::MakeRoomForStepLists() {
+    ReserveRoom(nestedBodies_, bodies_.size());
+    contacts_.ReserveFor(colliders_.size());
+    interpolation_.ReserveFor(bodies_.size(), colliders_.size());
 }
 void PhysicsWorld::Unregister(Collider2D* collider) {
     UseStepPoses();

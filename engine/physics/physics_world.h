@@ -93,6 +93,9 @@ private:
     void MakeWorld();
     void Refilter();
     void WriteBack();
+    // The lists the steps and their drawing fill grow with the world as bodies and colliders
+    // join it, so a busy step of a world that has them all takes no memory.
+    void MakeRoomForStepLists();
 
     class Listener;
     class Filter;

@@ -1,5 +1,6 @@
 #include "game/selection/tips_manager.h"
 
+#include "engine/core/reserve_room.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
@@ -37,6 +38,11 @@ void TipsManager::OnDisable() {
 
 void TipsManager::CheckItems() {
     StopTips();
+    // The snapshot's room is made as the move ends, not while the player looks at the field;
+    // a refill in between does not double the field.
+    engine::FindObjectsOfType(found_);
+    engine::ReserveRoom(found_, 2 * found_.size());
+    engine::ReserveRoom(snapshot_, found_.capacity());
     hints_ = StartCoroutine(Hints());
 }
 
@@ -48,7 +54,8 @@ void TipsManager::StopTips() {
 engine::Routine TipsManager::Hints() {
     co_await engine::WaitForSeconds{kFirstWaitSeconds};
     snapshot_.clear();
-    for (IColorableComponent* item : engine::FindObjectsOfType<IColorableComponent>()) snapshot_.emplace_back(item);
+    engine::FindObjectsOfType(found_);
+    for (IColorableComponent* item : found_) snapshot_.emplace_back(item);
     while (true) {
         if (!LevelPlaying()) {
             HighlightManager::DisableOutline();

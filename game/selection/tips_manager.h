@@ -41,6 +41,7 @@ private:
     std::vector<IColorableComponent*> FindHint();
 
     std::vector<engine::Ref<IColorableComponent>> snapshot_;
+    std::vector<IColorableComponent*> found_;  // the items the snapshot is taken from
     engine::Coroutine hints_;
 };
 
