@@ -25,6 +25,9 @@ AudioSource::~AudioSource() {
 void AudioSource::EngineEnable() {
     if (!registered_) AudioSystem::Register(this);
     registered_ = true;
+    // A source of one-shots plays many at once (a pile landing): their room is made as the
+    // source joins, not with a sound.
+    if (oneShots_.capacity() == 0) oneShots_.reserve(kOneShotsAtOnce);
     if (playOnAwake && clip) {
         // Scene loading enables engine components before the objects count as active, so
         // this start does not go through the checks of Play.

@@ -72,6 +72,7 @@ private:
     void StopAll(bool record);
 
     Voice main_;
+    static constexpr size_t kOneShotsAtOnce = 64;
     std::vector<Voice> oneShots_;
     bool playing_ = false;
     bool paused_ = false;

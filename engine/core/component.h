@@ -53,7 +53,8 @@ public:
     }
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // The object's transform (kept here as well: nearly every callback asks for it).
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -77,12 +78,19 @@ public:
     // The registered type itself (null for a component made outside the registry): comparing
     // it tells types apart without comparing names.
     const struct ComponentType* componentType() const { return type_; }
+    // The registered type's index + 1 when that type is the component's own most-derived
+    // type, which ComponentCast relies on; 0 when it is not known to be.
+    uint32_t castIndex() const { return castIndex_; }
     int executionOrder() const { return executionOrder_; }
     uint64_t sequence() const { return sequence_; }
     // OnEnable ran and OnDisable has not, and the component is not destroyed: it gets callbacks.
     bool takesPart() const { return enableCalled_ && !destroyed_; }
     // The CallbackBits of the component's type.
     uint16_t callbacks() const { return callbacks_; }
+    // Whether some component in existence handles any of `bits` (CallbackBits): counted from
+    // when a component joins an object until it is freed, disabled or not, so a callback no
+    // component handles can be skipped without looking for one.
+    static bool SomeoneHandles(uint16_t bits);
 
     // --- lifecycle (called by the engine) ---
     virtual void Awake() {}
@@ -123,6 +131,9 @@ private:
     friend class Behaviour;
     friend class CallbackRegistry;
 
+    // Counts (or stops counting) the component in SomeoneHandles.
+    void CountHandlers(int delta) const;
+
     // The frame loop reads none of these: whether a listed component takes part is mirrored
     // in the CallbackRegistry's dense arrays, which the runtime updates with every change of
     // enableCalled_ or destroyed_.
@@ -136,7 +147,9 @@ private:
     uint16_t callbacks_ = 0;
     int executionOrder_ = 0;
     uint32_t callbackSlot_ = 0;  // its slot in the CallbackRegistry; 0 while not listed
+    uint32_t castIndex_ = 0;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // gameObject_'s, updated when it gets one or another
     const struct ComponentType* type_ = nullptr;
     uint64_t sequence_ = 0;
 };

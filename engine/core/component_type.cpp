@@ -37,6 +37,7 @@ const ComponentType* ComponentTypes::FindByType(std::type_index type) {
 const ComponentType& ComponentTypes::Register(ComponentType type) {
     auto& r = registry();
     if (auto it = r.byType.find(type.type); it != r.byType.end()) return *it->second;
+    type.index = static_cast<uint32_t>(r.types.size());
     ComponentType& stored = r.types.emplace_back(std::move(type));
     r.byName.emplace(stored.name, &stored);
     r.byType.emplace(stored.type, &stored);

@@ -17,6 +17,8 @@ struct ComponentType {
     std::unique_ptr<Component> (*create)() = nullptr;
     int executionOrder = 0;
     uint16_t callbacks = 0;
+    // Its place in the registry, from 0 in registration order.
+    uint32_t index = 0;
 };
 
 class ComponentTypes {

@@ -1,9 +1,21 @@
 #include "engine/core/game_object.h"
 
+#include <typeindex>
+
+#include "engine/core/component_cast.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
+namespace {
+
+// What ComponentCast may know the component by: its registered type, when that is the type
+// it was made as (content and tests may attach a component under another type's record).
+uint32_t CastIndexOf(const Component& component, const ComponentType& type) {
+    return std::type_index(typeid(component)) == type.type ? type.index + 1 : 0;
+}
+
+}  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
@@ -29,12 +41,15 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->type_ = &type;
+    raw->castIndex_ = CastIndexOf(*raw, type);
     raw->sequence_ = Runtime::Get().NextSequence();
     raw->executionOrder_ = type.executionOrder;
     raw->callbacks_ = type.callbacks;
-    if (auto* t = dynamic_cast<Transform*>(raw)) {
+    raw->CountHandlers(+1);
+    if (auto* t = ComponentCast<Transform>(raw)) {
         if (!transform_) {
             transform_ = t;
+            for (const auto& c : components_) c->transform_ = t;
         } else {
             // An object has exactly one transform: a second one (a RectTransform from content)
             // takes the place of the first instead of dangling outside the hierarchy.
@@ -43,7 +58,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
             return raw;
         }
     }
+    raw->transform_ = transform_;
     components_.push_back(std::move(component));
+    Runtime::NoteStructureChange();
     if (activate && activeInHierarchy_) {
         auto& runtime = Runtime::Get();
         if (raw->enabledSelf()) {
@@ -62,6 +79,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, const 
     replacement->CopyPoseFrom(*old);
     replacement->gameObject_ = this;
     replacement->type_ = &type;
+    replacement->castIndex_ = CastIndexOf(*replacement, type);
     replacement->sequence_ = old->sequence_;
     replacement->executionOrder_ = old->executionOrder_;
     // The new transform stands where the old one stood in the lifecycle too; transforms have
@@ -89,6 +107,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, const 
             break;
         }
     transform_ = raw;
+    for (const auto& c : components_) c->transform_ = raw;
+    Runtime::NoteStructureChange();
     raw->OnAdopted();
 }
 
@@ -105,6 +125,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Runtime::NoteStructureChange();
     auto& runtime = Runtime::Get();
     if (now)
         runtime.ActivateObject(this);

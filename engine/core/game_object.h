@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -41,7 +42,7 @@ public:
     // AddComponent does the same, which is how content gives an object a RectTransform.
     template <typename T>
     T* UseTransform() {
-        if (auto* existing = dynamic_cast<T*>(transform_)) return existing;
+        if (auto* existing = ComponentCast<T>(transform_)) return existing;
         auto replacement = std::make_unique<T>();
         T* raw = replacement.get();
         ReplaceTransform(std::move(replacement), ComponentTypeOf<T>());
@@ -69,16 +70,21 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        AppendComponents(out);
+        return out;
+    }
+    // GetComponents into the end of a list the caller keeps.
+    template <typename T>
+    void AppendComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects are skipped unless asked.
     template <typename T>

@@ -59,6 +59,7 @@ void Runtime::Reset() {
     callbacks_.Clear();
     for (auto& o : objects_) o->transform_->children_.clear();
     objects_.clear();
+    NoteStructureChange();
     orphanComponents_.clear();
     activeScene_ = std::make_unique<Scene>("");
     pendingScene_.clear();
@@ -246,8 +247,10 @@ GameObject* Runtime::CreateObject(std::string name, bool activate) {
     raw->Attach(std::move(transform), ComponentTypeOf<Transform>(), false);
     raw->building_ = !activate;
     objects_.push_back(std::move(object));
+    NoteStructureChange();
     if (activate) {
         raw->activeInHierarchy_ = true;
+        NoteStructureChange();
         ActivateObject(raw);
     }
     return raw;
@@ -291,6 +294,7 @@ void Runtime::SetEnableCalled(Component* c, bool value) {
 
 void Runtime::MarkDestroyed(Component* c) {
     c->destroyed_ = true;
+    NoteStructureChange();
     callbacks_.Sync(c);
 }
 
@@ -335,6 +339,7 @@ void Runtime::ActivateBuilt(const std::vector<GameObject*>& roots) {
             Transform* p = o->transform_->parent_;
             bool above = (o == root) ? parentActive : p->gameObject()->activeInHierarchy_;
             o->activeInHierarchy_ = above && o->activeSelf_;
+            NoteStructureChange();
             if (o->activeInHierarchy_) all.push_back(o);
         });
     }
@@ -435,6 +440,7 @@ void Runtime::DestroyNow(GameObject* object) {
 void Runtime::RetireTree(GameObject* object) {
     ForEachInTree(object, [&](GameObject* o) {
         o->destroyed_ = true;
+        NoteStructureChange();
         for (auto& c : o->components_) {
             MarkDestroyed(c.get());
             RoutineScheduler::Get().StopAll(dynamic_cast<Behaviour*>(c.get()));
@@ -461,6 +467,7 @@ void Runtime::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             orphanComponents_.push_back(std::move(*it));
             list.erase(it);
+            NoteStructureChange();
             break;
         }
     retiredSweepNeeded_ = true;
@@ -482,6 +489,7 @@ void Runtime::SweepRetired() {
     orphanComponents_.clear();
     std::erase_if(invokes_, [](const Invoke& i) { return !i.owner; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    NoteStructureChange();
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* object) {

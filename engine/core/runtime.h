@@ -71,10 +71,23 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (const auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroyed_)
-                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        FindObjectsOfType(out);
         return out;
+    }
+    // The same into a list the caller keeps (its room is reused: nothing is allocated once it
+    // has held as many). The answer is kept until an object or component comes, goes, or is
+    // activated or deactivated, so asking again in between walks nothing.
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& out) const {
+        FoundCache<T>& cache = foundCache<T>;
+        if (cache.runtime != this || cache.version != structureVersion_) {
+            cache.found.clear();
+            for (const auto& o : objects_)
+                if (o->activeInHierarchy() && !o->destroyed_) o->AppendComponents(cache.found);
+            cache.runtime = this;
+            cache.version = structureVersion_;
+        }
+        out.assign(cache.found.begin(), cache.found.end());
     }
 
     // --- scenes ---
@@ -108,6 +121,9 @@ public:
     // sweep, retired, so lists that still point at it skip it instead of reading freed memory.
     void DiscardReplaced(std::unique_ptr<Component> component);
     uint64_t NextSequence() { return ++sequence_; }
+    // What FindObjectsOfType looks at changed: the object list, an object's activity or its
+    // destruction, a component list or a component's destruction.
+    static void NoteStructureChange() { ++structureVersion_; }
     // Calls f, catching and logging anything thrown with the component's name.
     template <typename F>
     static void SafeCall(Component* c, const char* what, F&& f) noexcept {
@@ -178,6 +194,17 @@ private:
     bool inFrame_ = false;
     bool loadingScene_ = false;         // inside LoadSceneNow: its unloading and building
     bool loadingPendingScene_ = false;  // step 8 is loading the scene asked for this frame
+    // FindObjectsOfType's last answer for T and what it was found in.
+    template <typename T>
+    struct FoundCache {
+        const Runtime* runtime = nullptr;
+        uint64_t version = 0;
+        std::vector<T*> found;
+    };
+    template <typename T>
+    inline static FoundCache<T> foundCache;
+    // Moves with every NoteStructureChange, in any runtime; never 0 once anything was made.
+    inline static uint64_t structureVersion_ = 1;
     bool warnedStartLimit_ = false;     // once per Reset
     bool warnedDestroyLimit_ = false;
 };
@@ -190,5 +217,7 @@ template <typename T>
 T* FindObjectOfType() { return Runtime::Get().FindObjectOfType<T>(); }
 template <typename T>
 std::vector<T*> FindObjectsOfType() { return Runtime::Get().FindObjectsOfType<T>(); }
+template <typename T>
+void FindObjectsOfType(std::vector<T*>& out) { Runtime::Get().FindObjectsOfType(out); }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ Transform::~Transform() = default;
 
 void Transform::Invalidate() {
     worldDirty_ = true;
+    inverseDirty_ = true;
     ++version_;
     OnPoseChanged();
     for (Transform* child : children_) child->Invalidate();
@@ -22,6 +23,12 @@ void Transform::SetLocalPosition(Vector3 p) {
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    Invalidate();
+}
+
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+    localPosition_ = p;
     localRotation_ = q;
     Invalidate();
 }
@@ -38,6 +45,14 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         worldDirty_ = false;
     }
     return world_;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+    if (inverseDirty_ || worldDirty_) {
+        inverseWorld_ = localToWorldMatrix().InverseAffine();
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
 }
 
 Vector3 Transform::position() const { return localToWorldMatrix().translation(); }
@@ -88,6 +103,7 @@ void Transform::RemoveFromParent() {
     std::erase(parent_->children_, this);
     Transform* old = parent_;
     parent_ = nullptr;
+    ++hierarchyVersion_;
     if (old->gameObject() && !old->gameObject()->retired()) old->OnTransformChildrenChanged();
 }
 
@@ -101,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     RemoveFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    ++hierarchyVersion_;
     if (worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
         localRotation_ = parent ? Quaternion::Inverse(parent->rotation()) * worldRot : worldRot;
@@ -178,7 +195,9 @@ void Transform::CopyPoseFrom(const Transform& other) {
     localScale_ = other.localScale_;
     parent_ = other.parent_;
     children_ = other.children_;
+    ++hierarchyVersion_;
     worldDirty_ = true;
+    inverseDirty_ = true;
     version_ = other.version_ + 1;
 }
 

@@ -21,6 +21,8 @@ public:
     void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q);
+    // Both at once: the pose changes once.
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -40,7 +42,7 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+    const Matrix4x4& worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -76,6 +78,9 @@ public:
     std::string path() const;
 
     uint32_t changeVersion() const { return version_; }
+    // Moves on whenever any transform gets another parent (or loses one): what depends on
+    // which objects lie below which may be kept until it moves.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
 protected:
     // Subclasses (RectTransform) react to pose changes.
@@ -97,8 +102,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_;
+    // The inverse, kept too: every step writes each body under a parent through it.
+    mutable Matrix4x4 inverseWorld_;
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
     uint32_t version_ = 1;
+    inline static uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

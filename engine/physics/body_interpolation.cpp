@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
+#include "engine/core/game_object.h"
+#include "engine/core/reserve_room.h"
 #include "engine/core/system_order.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -60,12 +63,30 @@ bool BodyInterpolation::DrawnPose(const Rigidbody2D& body, uint64_t lastStep, fl
     return true;
 }
 
+void BodyInterpolation::ReserveFor(size_t bodies, size_t colliders) {
+    ReserveRoom(shown_, bodies);
+    ReserveRoom(watched_, bodies + colliders);
+}
+
 void BodyInterpolation::Watch(uint32_t* seenVersion, const Transform* transform) {
     watched_.push_back({seenVersion, transform, 0, *seenVersion == transform->changeVersion()});
 }
 
-void BodyInterpolation::Show(const std::vector<Rigidbody2D*>& bodies, const std::vector<Collider2D*>& colliders,
-                             uint64_t lastStep, float fraction) {
+void BodyInterpolation::WatchBody(Rigidbody2D& body) {
+    Watch(&body.seenVersion_, body.transform());
+    for (Collider2D* collider : body.colliders_) Watch(&collider->seenVersion_, collider->transform());
+}
+
+void BodyInterpolation::WatchBodiesBelow(const Transform& parent) {
+    for (const Transform* child : parent.children()) {
+        for (const auto& component : child->gameObject()->components())
+            if (auto* body = ComponentCast<Rigidbody2D>(component.get()); body && body->registered_) WatchBody(*body);
+        WatchBodiesBelow(*child);
+    }
+}
+
+void BodyInterpolation::Show(const std::vector<Rigidbody2D*>& bodies, bool bodiesNest, uint64_t lastStep,
+                             float fraction) {
     Restore();
     shown_.clear();
     // Every pose is chosen before any is written: moving a parent changes its children's
@@ -73,6 +94,7 @@ void BodyInterpolation::Show(const std::vector<Rigidbody2D*>& bodies, const std:
     for (Rigidbody2D* body : bodies) {
         Shown s{};
         if (!DrawnPose(*body, lastStep, fraction, s)) continue;
+        s.body = body;
         s.transform = body->transform();
         s.depth = s.transform->parent() ? DepthOf(s.transform) : 0;
         shown_.push_back(s);
@@ -81,9 +103,15 @@ void BodyInterpolation::Show(const std::vector<Rigidbody2D*>& bodies, const std:
 
     // Bodies and colliders skip transforms whose version they have seen. The drawn poses and
     // their undoing move the versions on; what was current before must be current after.
+    // Only the moved transforms and those below them change their versions: the world's
+    // bodies and colliders there are the shown ones with their colliders and the bodies
+    // below them with theirs (a collider belongs to its nearest body above; one whose record
+    // of that is out of date has an out-of-date version record too, which nothing changes).
     watched_.clear();
-    for (Rigidbody2D* body : bodies) Watch(&body->seenVersion_, body->transform());
-    for (Collider2D* collider : colliders) Watch(&collider->seenVersion_, collider->transform());
+    for (const Shown& s : shown_) {
+        WatchBody(*s.body);
+        if (bodiesNest) WatchBodiesBelow(*s.transform);
+    }
 
     // World poses, so a body under a moving parent is placed after the parent. Mostly the
     // bodies are in that order already, and a sort would take a buffer from the heap.
@@ -112,8 +140,7 @@ void BodyInterpolation::Restore() {
     for (const Shown& s : shown_) {
         Transform* t = s.transform;
         if (!SameBits(t->localPosition(), s.drawnPosition) || !SameBits(t->localRotation(), s.drawnRotation)) continue;
-        t->SetLocalPosition(s.stepPosition);
-        t->SetLocalRotation(s.stepRotation);
+        t->SetLocalPositionAndRotation(s.stepPosition, s.stepRotation);
     }
     for (const Watched& w : watched_)
         if (w.current) *w.seenVersion = w.transform->changeVersion();

@@ -29,13 +29,14 @@ class Transform;
 // drawing, puts them back.
 class BodyInterpolation final : public EngineSystem {
 public:
-    // Shows the drawn poses of `bodies` for a frame `fraction` (0..1) of a step past world
-    // step `lastStep`. `colliders` are every collider in the world, whose records of the
-    // transforms they were built from must survive the round trip.
-    void Show(const std::vector<Rigidbody2D*>& bodies, const std::vector<Collider2D*>& colliders, uint64_t lastStep,
-              float fraction);
+    // Shows the drawn poses of `bodies` (the world's; `bodiesNest` when one lies below another)
+    // for a frame `fraction` (0..1) of a step past world step `lastStep`. The records that the
+    // world's bodies and colliders keep of the transforms they last read survive the round trip.
+    void Show(const std::vector<Rigidbody2D*>& bodies, bool bodiesNest, uint64_t lastStep, float fraction);
     // Puts the step's poses back (nothing when none are shown).
     void Restore();
+    // Room for showing a world of this many bodies and colliders.
+    void ReserveFor(size_t bodies, size_t colliders);
     bool showing() const { return showing_; }
 
     int systemOrder() const override;
@@ -44,6 +45,7 @@ public:
 
 private:
     struct Shown {
+        Rigidbody2D* body;
         Transform* transform;
         int depth;  // parents are moved before their children
         float x, y, angle;
@@ -62,6 +64,10 @@ private:
 
     static bool DrawnPose(const Rigidbody2D& body, uint64_t lastStep, float fraction, Shown& out);
     void Watch(uint32_t* seenVersion, const Transform* transform);
+    // Watches the body and its colliders.
+    void WatchBody(Rigidbody2D& body);
+    // Watches the world's bodies below `parent` and their colliders.
+    void WatchBodiesBelow(const Transform& parent);
 
     std::vector<Shown> shown_;
     std::vector<Watched> watched_;

@@ -42,7 +42,7 @@ void BuoyancyEffector2D::Apply() {
     const b2BroadPhase& bp = world.world().GetContactManager().m_broadPhase;
     inside_.clear();
     for (const auto& component : gameObject()->components()) {
-        auto* own = dynamic_cast<Collider2D*>(component.get());
+        auto* own = ComponentCast<Collider2D>(component.get());
         if (!own || !own->usedByEffector || !own->inWorld()) continue;
         for (const b2Fixture* fluid : own->fixtures()) {
             struct Callback {

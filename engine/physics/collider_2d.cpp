@@ -67,7 +67,7 @@ void Collider2D::EngineDisable() {
 Rigidbody2D* Collider2D::NearestBody() const {
     for (Transform* t = transform(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->engineEnabled_) return rb;
+            if (auto* rb = ComponentCast<Rigidbody2D>(c.get()); rb && rb->engineEnabled_) return rb;
     return nullptr;
 }
 
@@ -181,6 +181,20 @@ void Collider2D::Rebuild() {
 void Collider2D::SyncFromScene() {
     if (!engineEnabled_) return;
     PhysicsWorld::Get().UseStepPoses();
+    SyncChanges();
+}
+
+bool Collider2D::InStep() const {
+    if (transform()->changeVersion() != seenVersion_) return false;
+    if (!built_) return true;
+    if (ShapeChanged() || offset.x != builtOffset_.x || offset.y != builtOffset_.y || isTrigger != builtTrigger_ ||
+        density != builtDensity_ || gameObject()->layer() != layer_)
+        return false;
+    const PhysicsMaterial2D& material = EffectiveMaterial();
+    return material.friction == builtFriction_ && material.bounciness == builtBounciness_;
+}
+
+void Collider2D::SyncChanges() {
     uint32_t version = transform()->changeVersion();
     // A body on the collider's own object is always the nearest one, so a collider on a moving
     // body (whose transform changes every step) skips the search up its hierarchy.

@@ -117,6 +117,14 @@ private:
     void Unbuild(Leave how);
     // Picks up field, layer, material and transform changes before a step or a query.
     void SyncFromScene();
+    // SyncFromScene in a pass of the world's over all colliders, which has put the step poses
+    // back first; a collider with nothing to pick up (nearly always) costs a few comparisons.
+    void SyncFromWorld() {
+        if (engineEnabled_ && !InStep()) SyncChanges();
+    }
+    // Nothing for SyncFromScene to pick up.
+    bool InStep() const;
+    void SyncChanges();
     // This collider's own share of autoSyncTransforms, for its member queries.
     void SyncForQuery() const;
     physics_math::Affine2 LocalToHost() const;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/reserve_room.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_math.h"
@@ -86,6 +87,22 @@ const ContactTracker::Pair* ContactTracker::Find(const Collider2D* a, const Coll
                                });
     if (it == index_.end() || it->lo != lo || it->hi != hi) return nullptr;
     return &pool_[it->slot];
+}
+
+ContactTracker::ContactTracker() {
+    // A receiving object's handlers and one callback's points: a handful each.
+    receivers_.reserve(16);
+    collision_.contacts_.reserve(2 * kStoredContacts);
+}
+
+void ContactTracker::ReserveFor(size_t colliders) {
+    const size_t pairs = colliders * kPairsPerCollider;
+    ReserveRoom(pool_, pairs);
+    ReserveRoom(freeSlots_, pool_.capacity());
+    ReserveRoom(index_, pairs);
+    // A step's enters, exits and stays, and two points for each.
+    ReserveRoom(events_, pairs);
+    ReserveRoom(points_, 2 * pairs);
 }
 
 ContactTracker::Pair& ContactTracker::FindOrInsert(Collider2D* a, Collider2D* b, bool trigger) {
@@ -231,6 +248,10 @@ void ContactTracker::CollectStepEvents() {
         if (p.touching != 0 || p.began || !p.announced) continue;
         QueueIfWanted(Kind::Exit, p, false);
     }
+    // Where no component handles stays at all (the game's items only listen for landings),
+    // the touching pairs are not even asked.
+    const bool collisionStays = Component::SomeoneHandles(kCallsCollisionStay2D);
+    const bool triggerStays = Component::SomeoneHandles(kCallsTriggerStay2D);
     size_t write = 0;
     for (size_t i = 0; i < index_.size(); ++i) {
         IndexEntry entry = index_[i];
@@ -241,7 +262,7 @@ void ContactTracker::CollectStepEvents() {
             if (p.touching == 0) QueueIfWanted(Kind::Exit, p, false);
             p.began = false;
             p.announced = true;
-        } else if (p.touching > 0 && (Awake(p.a) || Awake(p.b))) {
+        } else if (p.touching > 0 && (p.trigger ? triggerStays : collisionStays) && (Awake(p.a) || Awake(p.b))) {
             // Two sleeping sides (or a sleeper on static ground) are left alone, as a settled
             // pile should cost nothing.
             QueueIfWanted(Kind::Stay, p, true);

@@ -23,6 +23,12 @@ class GameObject;
 // creation order, which makes the callback order the same on every run.
 class ContactTracker {
 public:
+    ContactTracker();
+
+    // Makes room for the pairs and callbacks of `colliders` colliders, so that a world whose
+    // colliders all joined already tracks its contacts without taking memory.
+    void ReserveFor(size_t colliders);
+
     // From the Box2D contact listener.
     void Begin(b2Contact* contact);
     void End(b2Contact* contact);
@@ -55,6 +61,9 @@ public:
 
 private:
     static constexpr int kStoredContacts = 4;
+    // Touching pairs per collider planned for: a packed pile of circles touches about three
+    // neighbours each.
+    static constexpr size_t kPairsPerCollider = 6;
 
     struct Pair {
         Collider2D* a = nullptr;  // the one created first

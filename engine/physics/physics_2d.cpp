@@ -35,6 +35,7 @@ struct QueryFilter {
     float minDepth;
     float maxDepth;
     bool triggers;
+    Physics2D::ColliderTest accept = nullptr;
 
     bool Accept(const b2Fixture* f) const {
         const Collider2D* c = Collider2D::OwnerOf(f);
@@ -45,12 +46,16 @@ struct QueryFilter {
             float z = c->transform()->position().z;
             if (z < minDepth || z > maxDepth) return false;
         }
-        return true;
+        return !accept || accept(*c);
     }
 };
 
 QueryFilter MakeFilter(int mask, float minDepth, float maxDepth) {
     return {mask, minDepth, maxDepth, Physics2D::queriesHitTriggers};
+}
+
+QueryFilter MakeFilter(int mask, Physics2D::ColliderTest accept) {
+    return {mask, -Physics2D::kInfinity, Physics2D::kInfinity, Physics2D::queriesHitTriggers, accept};
 }
 
 PhysicsWorld& Prepare() {
@@ -127,8 +132,15 @@ QueryShape MakeCapsule(Vector2 center, Vector2 size, CapsuleDirection2D directio
     return s;
 }
 
+// Room for the most a query meets in a crowded field, made with the first query.
+constexpr size_t kScratchRoom = 256;
+
 std::vector<Collider2D*>& OverlapScratch() {
-    static std::vector<Collider2D*> scratch;
+    static std::vector<Collider2D*> scratch = [] {
+        std::vector<Collider2D*> v;
+        v.reserve(kScratchRoom);
+        return v;
+    }();
     return scratch;
 }
 
@@ -191,7 +203,11 @@ struct CastHit {
 };
 
 std::vector<CastHit>& HitScratch() {
-    static std::vector<CastHit> scratch;
+    static std::vector<CastHit> scratch = [] {
+        std::vector<CastHit> v;
+        v.reserve(kScratchRoom);
+        return v;
+    }();
     return scratch;
 }
 
@@ -596,6 +612,13 @@ int Physics2D::BoxCastNonAlloc(Vector2 origin, Vector2 size, float angle, Vector
     CastRequest r = MakeRequest(origin, direction, distance);
     return CopyHits(RunCast(CastCollector(MakeBox(origin, size, angle), r, MakeFilter(layerMask, minDepth, maxDepth))),
                     r, false, results);
+}
+
+int Physics2D::BoxCastNonAlloc(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                               std::span<RaycastHit2D> results, float distance, int layerMask, ColliderTest accept) {
+    CastRequest r = MakeRequest(origin, direction, distance);
+    return CopyHits(RunCast(CastCollector(MakeBox(origin, size, angle), r, MakeFilter(layerMask, accept))), r, false,
+                    results);
 }
 
 RaycastHit2D Physics2D::CapsuleCast(Vector2 origin, Vector2 size, CapsuleDirection2D capsuleDirection, float angle,

@@ -27,6 +27,9 @@ public:
     static constexpr int kDefaultRaycastLayers = LayerMask::kDefaultRaycastLayers;
     static constexpr int kAllLayers = LayerMask::kAllLayers;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    // Which colliders a query may report, beside its layer mask: asked before a collider's
+    // shape is measured, so what it turns away costs nothing more.
+    using ColliderTest = bool (*)(const Collider2D& collider);
 
     // --- settings ---
     static inline bool queriesHitTriggers = true;
@@ -140,6 +143,10 @@ public:
                                std::span<RaycastHit2D> results, float distance = kInfinity,
                                int layerMask = kDefaultRaycastLayers, float minDepth = -kInfinity,
                                float maxDepth = kInfinity);
+    // The same, reporting only the colliders `accept` lets through; the hits that remain come in
+    // the order they have among all hits.
+    static int BoxCastNonAlloc(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                               std::span<RaycastHit2D> results, float distance, int layerMask, ColliderTest accept);
 
     static RaycastHit2D CapsuleCast(Vector2 origin, Vector2 size, CapsuleDirection2D capsuleDirection, float angle,
                                     Vector2 direction, float distance = kInfinity,

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component_cast.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/reserve_room.h"
 #include "engine/core/runtime.h"
 #include "engine/core/system_order.h"
 #include "engine/core/time.h"
@@ -179,14 +182,40 @@ void PhysicsWorld::Refilter() {
 void PhysicsWorld::Register(Rigidbody2D* body) {
     UseStepPoses();
     bodies_.push_back(body);
+    ++bodyListVersion_;
+    MakeRoomForStepLists();
 }
 void PhysicsWorld::Unregister(Rigidbody2D* body) {
     UseStepPoses();
     std::erase(bodies_, body);
+    ++bodyListVersion_;
+}
+
+bool PhysicsWorld::BodiesNest() const {
+    const uint64_t hierarchy = Transform::hierarchyVersion();
+    if (nestKnown_ && nestHierarchy_ == hierarchy && nestBodyList_ == bodyListVersion_) return bodiesNest_;
+    bodiesNest_ = std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody2D* body) {
+        for (const Transform* t = body->transform()->parent(); t; t = t->parent())
+            for (const auto& component : t->gameObject()->components())
+                if (const auto* above = ComponentCast<Rigidbody2D>(component.get()); above && above->registered_)
+                    return true;
+        return false;
+    });
+    nestKnown_ = true;
+    nestHierarchy_ = hierarchy;
+    nestBodyList_ = bodyListVersion_;
+    return bodiesNest_;
 }
 void PhysicsWorld::Register(Collider2D* collider) {
     UseStepPoses();
     colliders_.push_back(collider);
+    MakeRoomForStepLists();
+}
+
+void PhysicsWorld::MakeRoomForStepLists() {
+    ReserveRoom(nestedBodies_, bodies_.size());
+    contacts_.ReserveFor(colliders_.size());
+    interpolation_.ReserveFor(bodies_.size(), colliders_.size());
 }
 void PhysicsWorld::Unregister(Collider2D* collider) {
     UseStepPoses();
@@ -214,15 +243,15 @@ void PhysicsWorld::OnRender() {
     // (or a step made by hand since) there is nothing to blend.
     if (fixedStepWorldStep_ == 0 || fixedStepWorldStep_ != stepCount_) return;
     if (!Runtime::Get().HasSystem(&interpolation_)) return;
-    interpolation_.Show(bodies_, colliders_, stepCount_, static_cast<float>(Runtime::Get().fixedStepFraction()));
+    interpolation_.Show(bodies_, BodiesNest(), stepCount_, static_cast<float>(Runtime::Get().fixedStepFraction()));
 }
 
 void PhysicsWorld::SyncTransforms() {
     if (stepping_) return;
     UseStepPoses();
     // Bodies first: a collider's shape is measured from its body's pose.
-    for (Rigidbody2D* body : bodies_) body->SyncFromScene();
-    for (Collider2D* collider : colliders_) collider->SyncFromScene();
+    for (Rigidbody2D* body : bodies_) body->SyncFromWorld();
+    for (Collider2D* collider : colliders_) collider->SyncFromWorld();
 }
 
 bool PhysicsWorld::Simulate(float dt) {
@@ -238,11 +267,11 @@ bool PhysicsWorld::Simulate(float dt) {
     // 1. The scene into Box2D: changed fields, transforms moved by code; scripted moves
     //    become velocities for this step only.
     for (Rigidbody2D* body : bodies_) {
-        body->SyncFromScene();
+        body->SyncFromWorld();
         body->BeforeStep(dt);
         if (body->interpolation != RigidbodyInterpolation2D::None) body->NoteStepStart(stepCount_);
     }
-    for (Collider2D* collider : colliders_) collider->SyncFromScene();
+    for (Collider2D* collider : colliders_) collider->SyncFromWorld();
 
     // 2. Forces that depend on where things are now.
     for (BuoyancyEffector2D* effector : effectors_) effector->Apply();

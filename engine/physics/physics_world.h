@@ -63,6 +63,8 @@ public:
     void Register(BuoyancyEffector2D* effector);
     void Unregister(BuoyancyEffector2D* effector);
     const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
+    // Some body of the world lies below another one in the hierarchy.
+    bool BodiesNest() const;
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
     // One step of `dt` seconds with its callbacks. False (and nothing happens) when called
@@ -91,6 +93,9 @@ private:
     void MakeWorld();
     void Refilter();
     void WriteBack();
+    // The lists the steps and their drawing fill grow with the world as bodies and colliders
+    // join it, so a busy step of a world that has them all takes no memory.
+    void MakeRoomForStepLists();
 
     class Listener;
     class Filter;
@@ -110,6 +115,11 @@ private:
     std::vector<IgnoredPair> ignoredPairs_;  // sorted
 
     std::vector<Rigidbody2D*> bodies_;
+    uint64_t bodyListVersion_ = 0;  // moves on with each body registered or unregistered
+    // BodiesNest's answer and the hierarchy and body list it was found for.
+    mutable bool bodiesNest_ = false;
+    mutable uint64_t nestHierarchy_ = 0, nestBodyList_ = 0;
+    mutable bool nestKnown_ = false;
     std::vector<Collider2D*> colliders_;
     std::vector<BuoyancyEffector2D*> effectors_;
     std::vector<Rigidbody2D*> nestedBodies_;  // scratch for write-back

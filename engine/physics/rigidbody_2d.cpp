@@ -87,13 +87,13 @@ void Rigidbody2D::EngineDisable() {
 
 void Rigidbody2D::CollectOwnColliders(GameObject* object, std::vector<Collider2D*>& out) const {
     for (const auto& c : object->components())
-        if (auto* collider = dynamic_cast<Collider2D*>(c.get())) out.push_back(collider);
+        if (auto* collider = ComponentCast<Collider2D>(c.get())) out.push_back(collider);
     // The walk stops at objects that carry a body of their own: their subtree is theirs.
     for (Transform* child : object->transform()->children()) {
         GameObject* g = child->gameObject();
         bool ownBody = false;
         for (const auto& c : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb != this && !rb->retired())
+            if (auto* rb = ComponentCast<Rigidbody2D>(c.get()); rb && rb != this && !rb->retired())
                 ownBody = ownBody || rb->engineEnabled_ || rb->isActiveAndEnabled();
         if (!ownBody) CollectOwnColliders(g, out);
     }
@@ -152,6 +152,12 @@ void Rigidbody2D::LeaveWorld() {
 void Rigidbody2D::SyncFromScene() {
     if (!engineEnabled_) return;
     PhysicsWorld::Get().UseStepPoses();
+    SyncChanges();
+}
+
+uint32_t Rigidbody2D::TransformVersion() const { return transform()->changeVersion(); }
+
+void Rigidbody2D::SyncChanges() {
     if (simulated != (body_ != nullptr)) {
         if (simulated)
             EnterWorld();

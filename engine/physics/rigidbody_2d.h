@@ -138,8 +138,26 @@ private:
     void ClaimColliders();
     void CollectOwnColliders(GameObject* object, std::vector<Collider2D*>& out) const;
     void ApplyFields();
+    // Every field ApplyFields reads is as it was last applied.
+    bool FieldsApplied() const {
+        return bodyType == applied_.bodyType && gravityScale == applied_.gravityScale && drag == applied_.drag &&
+               angularDrag == applied_.angularDrag && collisionDetectionMode == applied_.collisionDetectionMode &&
+               sleepMode == applied_.sleepMode && constraints == applied_.constraints && mass == applied_.mass &&
+               useAutoMass == applied_.useAutoMass;
+    }
     void RefreshMass();
     void SyncFromScene();
+    // SyncFromScene in a pass of the world's over all bodies, which has put the step poses back
+    // first; what is unchanged (nearly always) costs a few comparisons.
+    void SyncFromWorld() {
+        if (!engineEnabled_) return;
+        if (simulated == (body_ != nullptr) &&
+            (!body_ || (FieldsApplied() && TransformVersion() == seenVersion_)))
+            return;
+        SyncChanges();
+    }
+    void SyncChanges();
+    uint32_t TransformVersion() const;
     void PushPoseIfMoved();
     // Around the Box2D step: scripted moves and frozen axes.
     void BeforeStep(float dt);

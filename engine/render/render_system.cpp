@@ -161,27 +161,30 @@ void RenderSystem::Snapshot() {
     }
 }
 
-void RenderSystem::UpdateVisibility() {
-    transitions_.clear();
+void RenderSystem::MeasureCameras() {
     // Nothing moves a camera during the pass (callbacks come after it): each view is
     // measured once, not once per renderer.
     cameraRects_.clear();
-    for (const Camera* cam : sortedCameras_) cameraRects_.push_back(cam->worldRect());
-    for (const Entry& e : entries_) {
-        Renderer* renderer = e.renderable->asRenderer();
-        if (!renderer) continue;
-        bool seen = false;
-        if (e.hasBounds) {
-            for (size_t i = 0; i < sortedCameras_.size(); ++i) {
-                if (!(sortedCameras_[i]->cullingMask & (1 << (e.objectLayer & 31)))) continue;
-                if (e.bounds.Intersects(cameraRects_[i])) {
-                    seen = true;
-                    break;
-                }
-            }
-        }
-        if (seen != renderer->isVisible()) transitions_.emplace_back(Ref<Renderer>(renderer), seen);
+    camerasSeeEveryLayer_ = true;
+    for (const Camera* cam : sortedCameras_) {
+        cameraRects_.push_back(cam->worldRect());
+        camerasSeeEveryLayer_ = camerasSeeEveryLayer_ && cam->cullingMask == -1;
     }
+}
+
+bool RenderSystem::SeenByACamera(const Aabb2D& bounds, int objectLayer) const {
+    for (size_t i = 0; i < sortedCameras_.size(); ++i) {
+        if (!(sortedCameras_[i]->cullingMask & (1 << (objectLayer & 31)))) continue;
+        if (bounds.Intersects(cameraRects_[i])) return true;
+    }
+    return false;
+}
+
+void RenderSystem::NoteVisibility(Renderer& renderer, bool seen) {
+    if (seen != renderer.isVisible()) transitions_.emplace_back(Ref<Renderer>(&renderer), seen);
+}
+
+void RenderSystem::SendVisibility() {
     // Callbacks come after the whole pass, so handlers that move, enable or destroy things do
     // not disturb it.
     for (auto& [ref, seen] : transitions_)
@@ -189,9 +192,42 @@ void RenderSystem::UpdateVisibility() {
             if (r->registeredForRendering()) r->SetVisible(seen);
 }
 
+void RenderSystem::UpdateVisibility() {
+    transitions_.clear();
+    MeasureCameras();
+    for (const Entry& e : entries_) {
+        Renderer* renderer = e.renderable->asRenderer();
+        if (!renderer) continue;
+        NoteVisibility(*renderer, e.hasBounds && SeenByACamera(e.bounds, e.objectLayer));
+    }
+    SendVisibility();
+}
+
+void RenderSystem::UpdateVisibilityUndrawn() {
+    transitions_.clear();
+    MeasureCameras();
+    // In one pass, with no draw order taken: only what visibility reads. A renderer's object
+    // layer is only read when some camera leaves a layer out.
+    for (IRenderable* r : renderables_) {
+        Renderer* renderer = r->asRenderer();
+        if (!renderer) continue;
+        Aabb2D bounds;
+        const bool hasBounds = r->renderSpace() == RenderSpace::World && r->GetWorldBounds(bounds);
+        const int objectLayer = hasBounds && !camerasSeeEveryLayer_ ? r->renderObjectLayer() : 0;
+        NoteVisibility(*renderer, hasBounds && SeenByACamera(bounds, objectLayer));
+    }
+    SendVisibility();
+}
+
 void RenderSystem::OnRender() {
     stats_ = FrameStats{};
     SortCameras();
+    const bool drawing = backend_ && drawing_;
+    // An undrawn frame only decides what is visible: no draw order is needed for that.
+    if (!drawing) {
+        UpdateVisibilityUndrawn();
+        return;
+    }
     Snapshot();
     const uint64_t before = registryVersion_;
     UpdateVisibility();
@@ -199,7 +235,6 @@ void RenderSystem::OnRender() {
         SortCameras();
         Snapshot();
     }
-    if (!backend_ || !drawing_) return;
     CollectMasks();
     for (Camera* cam : sortedCameras_) DrawCamera(*cam);
     backend_->SetTarget(nullptr);

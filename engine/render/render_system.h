@@ -109,7 +109,13 @@ private:
     };
 
     void Snapshot();
+    // Visibility from the snapshot, or (undrawn frames) straight from the renderers.
     void UpdateVisibility();
+    void UpdateVisibilityUndrawn();
+    void MeasureCameras();
+    bool SeenByACamera(const Aabb2D& bounds, int objectLayer) const;
+    void NoteVisibility(Renderer& renderer, bool seen);
+    void SendVisibility();
     void CollectMasks();
     MaskRegion* RegionFor(uint64_t set);
     void DrawCamera(Camera& camera);
@@ -128,6 +134,7 @@ private:
     std::vector<Item> items_;
     std::vector<Camera*> sortedCameras_;
     std::vector<Aabb2D> cameraRects_;  // the world view of each of sortedCameras_, per visibility pass
+    bool camerasSeeEveryLayer_ = true;  // no camera of the pass leaves an object layer out
     std::vector<Vector2> maskPoints_;
     std::vector<MaskShape> maskShapes_;
     std::vector<std::unique_ptr<CachedRegion>> regions_;

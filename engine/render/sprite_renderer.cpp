@@ -20,11 +20,6 @@ Vector2 ToWorld(const Matrix4x4& m, Vector2 local) {
     return {w.x, w.y};
 }
 
-// Bit for bit, not within Vector2's tolerance: a box that moved by a hair is another box.
-bool SameBox(const Aabb2D& a, const Aabb2D& b) {
-    return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-}
-
 }  // namespace
 
 Vector2 SpriteRenderer::DrawSize() const {
@@ -48,25 +43,38 @@ Aabb2D SpriteRenderer::LocalBounds() const {
 }
 
 bool SpriteRenderer::GetWorldBounds(Aabb2D& out) {
-    if (!sprite || !sprite->texture()) return false;
-    const Aabb2D local = LocalBounds();
-    if (local.empty()) return false;
-    // Asked every frame, and most sprites stand still: the box is mapped into the world again
-    // only when the transform (or one above it) moved or the local box changed.
+    // Asked every frame, and most sprites stand still: the answer is worked out again only
+    // when the transform (or one above it) moved or something the local box comes from changed
+    // (a sprite's rectangle, pivot and texture never change; its mesh moves its version).
     const Transform* t = transform();
     WorldBox& cached = worldBox_;
-    if (!cached.valid || cached.transform != t || cached.version != t->changeVersion() ||
-        !SameBox(cached.local, local)) {
-        const Matrix4x4& m = t->localToWorldMatrix();
-        Aabb2D world;
-        world.Add(ToWorld(m, local.min));
-        world.Add(ToWorld(m, local.max));
-        world.Add(ToWorld(m, {local.min.x, local.max.y}));
-        world.Add(ToWorld(m, {local.max.x, local.min.y}));
-        cached = {true, t, t->changeVersion(), local, world};
+    if (!cached.Answers(*this, t)) {
+        cached.valid = true;
+        cached.sprite = sprite;
+        cached.geometry = sprite ? sprite->geometryVersion() : 0;
+        cached.drawMode = drawMode;
+        cached.flipX = flipX;
+        cached.flipY = flipY;
+        cached.size = size;
+        cached.transform = t;
+        cached.version = t->changeVersion();
+        cached.has = false;
+        if (sprite && sprite->texture()) {
+            const Aabb2D local = LocalBounds();
+            if (!local.empty()) {
+                const Matrix4x4& m = t->localToWorldMatrix();
+                Aabb2D world;
+                world.Add(ToWorld(m, local.min));
+                world.Add(ToWorld(m, local.max));
+                world.Add(ToWorld(m, {local.min.x, local.max.y}));
+                world.Add(ToWorld(m, {local.max.x, local.min.y}));
+                cached.world = world;
+                cached.has = true;
+            }
+        }
     }
-    out = cached.world;
-    return true;
+    if (cached.has) out = cached.world;
+    return cached.has;
 }
 
 void SpriteRenderer::BuildMesh(MeshBuilder& out, const RenderView&) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/color.h"
+#include "engine/core/transform.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
@@ -28,13 +29,26 @@ public:
     void BuildMesh(MeshBuilder& out, const RenderView& view) override;
 
 private:
-    // The last world box and what it was worked out from.
+    // The last world box and what it was worked out from. The sprite is held, so no other
+    // sprite can come to stand at its address while it is remembered.
     struct WorldBox {
         bool valid = false;
+        bool has = false;  // what GetWorldBounds answered
+        std::shared_ptr<Sprite> sprite;
+        uint32_t geometry = 0;
+        SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+        bool flipX = false;
+        bool flipY = false;
+        Vector2 size;
         const Transform* transform = nullptr;
         uint32_t version = 0;
-        Aabb2D local;
         Aabb2D world;
+
+        bool Answers(const SpriteRenderer& r, const Transform* t) const {
+            return valid && sprite == r.sprite && transform == t && version == t->changeVersion() &&
+                   (!sprite || geometry == sprite->geometryVersion()) && drawMode == r.drawMode &&
+                   flipX == r.flipX && flipY == r.flipY && size.x == r.size.x && size.y == r.size.y;
+        }
     };
 
     Vector2 DrawSize() const;

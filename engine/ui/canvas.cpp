@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/geometry/polygon_area.h"
@@ -25,15 +26,15 @@ Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 // Whether `t` clips its children: an enabled RectMask2D, or a Mask with its graphic.
 bool ClipsChildren(const GameObject* go) {
     for (const auto& c : go->components()) {
-        if (auto* m = dynamic_cast<const Mask*>(c.get()); m && m->MaskEnabled()) return true;
-        if (auto* m = dynamic_cast<const RectMask2D*>(c.get()); m && m->isActiveAndEnabled()) return true;
+        if (auto* m = ComponentCast<const Mask>(c.get()); m && m->MaskEnabled()) return true;
+        if (auto* m = ComponentCast<const RectMask2D>(c.get()); m && m->isActiveAndEnabled()) return true;
     }
     return false;
 }
 
 const Mask* HiddenMaskGraphic(const GameObject* go) {
     for (const auto& c : go->components())
-        if (auto* m = dynamic_cast<const Mask*>(c.get()); m && m->MaskEnabled() && !m->showMaskGraphic) return m;
+        if (auto* m = ComponentCast<const Mask>(c.get()); m && m->MaskEnabled() && !m->showMaskGraphic) return m;
     return nullptr;
 }
 
@@ -58,12 +59,12 @@ Canvas::~Canvas() {
     if (registeredWithUi_) UiSystem::Get().RemoveCanvas(this);
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform()->parent(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* other = dynamic_cast<const Canvas*>(c.get()); other && other->isActiveAndEnabled()) return false;
+            if (auto* other = ComponentCast<const Canvas>(c.get()); other && other->isActiveAndEnabled()) return false;
     return true;
 }
 
@@ -71,7 +72,7 @@ Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (const Transform* t = transform()->parent(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* other = dynamic_cast<const Canvas*>(c.get()); other && other->isActiveAndEnabled()) root = other;
+            if (auto* other = ComponentCast<const Canvas>(c.get()); other && other->isActiveAndEnabled()) root = other;
     return const_cast<Canvas*>(root);
 }
 
@@ -190,7 +191,7 @@ int Canvas::renderObjectLayer() const { return gameObject() ? gameObject()->laye
 
 bool Canvas::DrawnElsewhere(Transform* t) const {
     for (const auto& c : t->gameObject()->components())
-        if (auto* other = dynamic_cast<const Canvas*>(c.get()); other && other != this && other->overrideSorting &&
+        if (auto* other = ComponentCast<const Canvas>(c.get()); other && other != this && other->overrideSorting &&
                                                                  other->isActiveAndEnabled())
             return true;
     return false;
@@ -205,10 +206,10 @@ bool Canvas::GetWorldBounds(Aabb2D& out) {
 void Canvas::BoundsTree(Transform* t, Aabb2D& box) {
     if (!t->gameObject()->activeInHierarchy()) return;
     if (t != transform() && DrawnElsewhere(t)) return;
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+    if (auto* rt = ComponentCast<RectTransform>(t)) {
         bool draws = false;
         for (const auto& c : t->gameObject()->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) draws = true;
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->isActiveAndEnabled()) draws = true;
         if (draws || t == transform()) {
             Vector3 corners[4];
             rt->GetWorldCorners(corners);
@@ -234,18 +235,18 @@ void Canvas::DrawTree(Transform* t, float alpha, MeshBuilder& out) {
     if (!go->activeInHierarchy()) return;
     if (t != transform() && DrawnElsewhere(t)) return;
     for (const auto& c : go->components())
-        if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->isActiveAndEnabled())
+        if (auto* group = ComponentCast<const CanvasGroup>(c.get()); group && group->isActiveAndEnabled())
             alpha = (group->ignoreParentGroups ? 1.0f : alpha) * group->alpha;
 
     const Mask* hidden = HiddenMaskGraphic(go);
     for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) {
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->isActiveAndEnabled()) {
             if (hidden && hidden->GetComponent<Graphic>() == g) continue;
             DrawGraphic(*g, alpha, out);
         }
 
     const size_t mark = clip_.size();
-    if (auto* rt = dynamic_cast<RectTransform*>(t); rt && ClipsChildren(go)) PushQuadPlanes(*rt, clip_);
+    if (auto* rt = ComponentCast<RectTransform>(t); rt && ClipsChildren(go)) PushQuadPlanes(*rt, clip_);
     for (Transform* child : t->children()) DrawTree(child, alpha, out);
     clip_.resize(mark);
 }
@@ -324,13 +325,13 @@ void Canvas::HitTree(Transform* t, bool blocks, Vector3 world, bool ignoreRevers
     if (!go->activeInHierarchy()) return;
     if (t != transform() && DrawnElsewhere(t)) return;
     for (const auto& c : go->components())
-        if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->isActiveAndEnabled())
+        if (auto* group = ComponentCast<const CanvasGroup>(c.get()); group && group->isActiveAndEnabled())
             blocks = (group->ignoreParentGroups || blocks) && group->blocksRaycasts;
 
     Vector3 forward{0, 0, 1};
     if (Camera* cam = eventCamera()) forward = cam->transform()->rotation() * Vector3(0, 0, 1);
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (!g || !g->isActiveAndEnabled()) continue;
         const int d = depth++;
         if (!blocks || !g->raycastTarget) continue;
@@ -339,7 +340,7 @@ void Canvas::HitTree(Transform* t, bool blocks, Vector3 world, bool ignoreRevers
         if (!g->ContainsLocalPoint({local.x, local.y})) continue;
         out.push_back(UiHit{g, d, world});
     }
-    if (auto* rt = dynamic_cast<RectTransform*>(t); rt && ClipsChildren(go) && !InsideQuad(*rt, world)) return;
+    if (auto* rt = ComponentCast<RectTransform>(t); rt && ClipsChildren(go) && !InsideQuad(*rt, world)) return;
     for (Transform* child : t->children()) HitTree(child, blocks, world, ignoreReversed, depth, out);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_group.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
@@ -9,7 +10,7 @@ float CanvasGroup::AlphaAt(const Transform* t) {
     float alpha = 1.0f;
     for (; t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+            if (auto* g = ComponentCast<const CanvasGroup>(c.get()); g && g->isActiveAndEnabled()) {
                 alpha *= g->alpha;
                 if (g->ignoreParentGroups) return alpha;
             }
@@ -19,7 +20,7 @@ float CanvasGroup::AlphaAt(const Transform* t) {
 bool CanvasGroup::InteractableAt(const Transform* t) {
     for (; t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+            if (auto* g = ComponentCast<const CanvasGroup>(c.get()); g && g->isActiveAndEnabled()) {
                 if (!g->interactable) return false;
                 if (g->ignoreParentGroups) return true;
             }

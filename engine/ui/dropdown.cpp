@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
@@ -71,7 +72,7 @@ void Dropdown::OnPointerClick(PointerEventData& eventData) {
 void Dropdown::Show() {
     if (IsExpanded() || !isActiveAndEnabled() || !IsInteractable() || options.empty()) return;
     Canvas* own = GetComponentInParent<Canvas>();
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = ComponentCast<RectTransform>(transform());
     if (!own || !rt) return;
     Canvas* root = own->rootCanvas();
     RectTransform* rootRt = root->rectTransform();

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -19,7 +20,7 @@ public:
         if (!target || target->retired()) return false;
         std::vector<std::pair<Component*, Handler*>> handlers;
         for (const auto& c : target->components())
-            if (auto* h = dynamic_cast<Handler*>(c.get()); h && Willing(c.get())) handlers.emplace_back(c.get(), h);
+            if (auto* h = ComponentCast<Handler>(c.get()); h && Willing(c.get())) handlers.emplace_back(c.get(), h);
         for (auto& [component, handler] : handlers) {
             if (component->retired()) continue;
             Handler* h = handler;
@@ -34,7 +35,7 @@ public:
         for (Transform* t = root ? root->transform() : nullptr; t; t = t->parent()) {
             GameObject* go = t->gameObject();
             for (const auto& c : go->components())
-                if (dynamic_cast<Handler*>(c.get()) && Willing(c.get())) return go;
+                if (ComponentCast<Handler>(c.get()) && Willing(c.get())) return go;
         }
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -322,7 +323,7 @@ void InputField::UpdateLabel() {
 
 void InputField::BuildCaretMesh(UiMesh& mesh) {
     Text* t = textComponent.get();
-    auto* caret = dynamic_cast<InputFieldCaret*>(caretGraphic_.get());
+    auto* caret = ComponentCast<InputFieldCaret>(caretGraphic_.get());
     if (!focused_ || !t || !caret || !t->isActiveAndEnabled()) return;
     const TextLayout& layout = t->layout();
     if (layout.lines.empty()) return;

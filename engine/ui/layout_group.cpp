@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
 #include "engine/ui/rect_transform.h"
@@ -16,7 +17,7 @@ float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (Transform* t : transform()->children()) {
-        auto* rt = dynamic_cast<RectTransform*>(t);
+        auto* rt = ComponentCast<RectTransform>(t);
         if (!rt || !rt->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(rt)) continue;
         out.push_back(rt);
     }
@@ -66,7 +67,7 @@ HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::Calc(in
 }
 
 float HorizontalOrVerticalLayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = ComponentCast<RectTransform>(transform());
     const float pad = axis == 0 ? padding.horizontal() : padding.vertical();
     const float available = Along(rt->rect().size(), axis);
     const float surplus = available - (requiredWithoutPadding + pad);
@@ -75,7 +76,7 @@ float HorizontalOrVerticalLayoutGroup::StartOffset(int axis, float requiredWitho
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayoutAlongAxis(int axis) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = ComponentCast<RectTransform>(transform());
     if (!rt) return;
     const float size = Along(rt->rect().size(), axis);
     const bool control = axis == 0 ? childControlWidth : childControlHeight;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
@@ -48,9 +49,9 @@ void ApplyAxis(Transform* t, int axis) {
         const Stretch<ContentSizeFitter*> fitters(s.fitters);
         const Stretch<HorizontalOrVerticalLayoutGroup*> groups(s.groups);
         for (const auto& c : go->components()) {
-            if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->isActiveAndEnabled())
+            if (auto* f = ComponentCast<ContentSizeFitter>(c.get()); f && f->isActiveAndEnabled())
                 s.fitters.push_back(f);
-            if (auto* g = dynamic_cast<HorizontalOrVerticalLayoutGroup*>(c.get()); g && g->isActiveAndEnabled())
+            if (auto* g = ComponentCast<HorizontalOrVerticalLayoutGroup>(c.get()); g && g->isActiveAndEnabled())
                 s.groups.push_back(g);
         }
         const size_t endFitter = s.fitters.size(), endGroup = s.groups.size();

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -16,7 +17,7 @@ float Resolve(const RectTransform* rect, Property property, float fallback) {
     float value = fallback;
     int best = INT_MIN;
     for (const auto& c : rect->gameObject()->components()) {
-        auto* element = dynamic_cast<const ILayoutElement*>(c.get());
+        auto* element = ComponentCast<const ILayoutElement>(c.get());
         if (!element || !c->isActiveAndEnabled()) continue;
         const int priority = element->layoutPriority();
         if (priority < best) continue;

@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
@@ -18,7 +19,7 @@ bool RectTransform::Layout::operator==(const Layout& o) const {
 // --- geometry ---------------------------------------------------------------------------
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = ComponentCast<const RectTransform>(parent())) return p->rect();
     return {};
 }
 
@@ -186,7 +187,7 @@ void RectTransform::Reflow() {
     // A size handler below may reparent things: walk a copy.
     const std::vector<Transform*> kids = children();
     for (Transform* child : kids)
-        if (auto* rt = dynamic_cast<RectTransform*>(child); rt && rt->parent() == this) rt->Reflow();
+        if (auto* rt = ComponentCast<RectTransform>(child); rt && rt->parent() == this) rt->Reflow();
     if (changed) NotifyDimensions();
 }
 
@@ -195,10 +196,10 @@ void RectTransform::NotifyDimensions() {
     if (!go || go->retired()) return;
     std::vector<Component*> receivers;
     for (const auto& c : go->components())
-        if (dynamic_cast<IRectTransformDimensionsHandler*>(c.get())) receivers.push_back(c.get());
+        if (ComponentCast<IRectTransformDimensionsHandler>(c.get())) receivers.push_back(c.get());
     for (Component* c : receivers) {
         if (c->retired() || !c->isActiveAndEnabled()) continue;
-        auto* handler = dynamic_cast<IRectTransformDimensionsHandler*>(c);
+        auto* handler = ComponentCast<IRectTransformDimensionsHandler>(c);
         Runtime::SafeCall(c, "OnRectTransformDimensionsChange", [handler] { handler->OnRectTransformDimensionsChange(); });
     }
     dimensionsChanged.Invoke();
@@ -223,7 +224,7 @@ void RectTransform::OnAdopted() {
     lastSize_ = rect().size();
     Place();
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Reflow();
+        if (auto* rt = ComponentCast<RectTransform>(child)) rt->Reflow();
 }
 
 void RectTransform::EngineEnable() { SyncAuthored(); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -19,7 +20,7 @@ float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 void ScrollRect::UpdateBounds() {

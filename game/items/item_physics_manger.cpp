@@ -43,6 +43,12 @@ Camera2DFollow* FindCameraFollower() {
     return engine::FindObjectOfType<Camera2DFollow>();
 }
 
+// The items that a wake from below concerns: those asleep, which the game keeps static.
+bool OnAsleepBody(const engine::Collider2D& collider) {
+    const engine::Rigidbody2D* body = collider.attachedRigidbody();
+    return body && body->bodyType == engine::RigidbodyType2D::Static;
+}
+
 engine::RigidbodyType2D AwakeBodyType(const engine::GameObject& item) {
     return IStickableComponent::IsSticked(item) ? engine::RigidbodyType2D::Static : engine::RigidbodyType2D::Dynamic;
 }
@@ -171,14 +177,15 @@ void ItemPhysicsManger::SetForce(engine::Vector2 force) {
     if (body) body->SetVelocity(force);
 }
 
-const std::vector<ItemPhysicsManger*>& ItemPhysicsManger::FindItemsAbove() const {
+const std::vector<ItemPhysicsManger*>& ItemPhysicsManger::FindItemsAbove(bool asleepOnly) const {
     const bool upwards = Camera2DFollow::direction > 0;
     const engine::Vector2 from = transform()->position();
     const engine::Vector2 direction = upwards ? engine::Vector2::up() : engine::Vector2::down();
     const int mask = engine::LayerMask::GetMask({"Item"});
     if (aboveHits_.empty()) aboveHits_.resize(kAboveStart);
     const auto query = [&] {
-        return engine::Physics2D::BoxCastNonAlloc(from, kAboveBox, 0.0f, direction, aboveHits_, kAboveDistance, mask);
+        return engine::Physics2D::BoxCastNonAlloc(from, kAboveBox, 0.0f, direction, aboveHits_, kAboveDistance, mask,
+                                                  asleepOnly ? &OnAsleepBody : nullptr);
     };
     int count = query();
     while (count == static_cast<int>(aboveHits_.size())) {
@@ -197,7 +204,7 @@ const std::vector<ItemPhysicsManger*>& ItemPhysicsManger::FindItemsAbove() const
 }
 
 void ItemPhysicsManger::PullAbove() {
-    for (ItemPhysicsManger* item : FindItemsAbove())
+    for (ItemPhysicsManger* item : FindItemsAbove(true))
         if (item->body && item->body->bodyType == engine::RigidbodyType2D::Static) item->SetSleep(false);
 }
 

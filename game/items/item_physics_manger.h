@@ -77,7 +77,7 @@ public:
     void PullAbove();
     // The items a 2 x 2 box cast 20 units up from this one meets on the "Item" layer (down when
     // the camera's direction is negative), beyond this item in that direction, in hit order.
-    std::vector<ItemPhysicsManger*> GetItemsAbove() const { return FindItemsAbove(); }
+    std::vector<ItemPhysicsManger*> GetItemsAbove() const { return FindItemsAbove(false); }
     // Whether something holds the item up: a non-trigger collider within radius 1 whose
     // position lies more than 1 unit below the item. Touching the "Water" layer never holds.
     bool GetColliderBelow() const;
@@ -105,7 +105,9 @@ private:
 
     // GetItemsAbove's items, in a list of the item's own that the next call overwrites: a
     // moving item asks this every few frames, and a settling pile would otherwise allocate.
-    const std::vector<ItemPhysicsManger*>& FindItemsAbove() const;
+    // `asleepOnly` keeps only the asleep (static) ones, in the same order; the others are not
+    // even measured, and most of a settling pile is awake.
+    const std::vector<ItemPhysicsManger*>& FindItemsAbove(bool asleepOnly) const;
     bool CarriesComponentNamed(std::initializer_list<std::string_view> typeNames) const;
     bool LevelScrolls();
     // The settle rule may act now: the level is being played with physics on, and nothing

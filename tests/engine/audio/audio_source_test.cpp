@@ -238,3 +238,33 @@ TEST_F(AudioSourceTest, ListenerVolumeIsClampedAndScalesNewSounds) {
 }
 
 }  // namespace
+
+TEST(AudioLogTest, TheLogKeepsTheLastEntriesOldestFirstAndClearingEmptiesIt) {
+    AudioLog::Clear();
+    constexpr int kExtra = 3;
+    for (int i = 0; i < static_cast<int>(AudioLog::kMaxEntries) + kExtra; ++i) {
+        AudioLog::Entry e;
+        e.kind = AudioLog::Entry::Kind::OneShot;
+        e.clip = i % 2 == 0 ? "even" : "a clip name too long to fit a string's own room";
+        e.frame = i;
+        AudioLog::Record(std::move(e));
+    }
+    const AudioLog::EntryList& log = AudioLog::Entries();
+    ASSERT_EQ(log.size(), AudioLog::kMaxEntries);
+    EXPECT_EQ(log[0].frame, kExtra) << "the oldest went";
+    EXPECT_EQ(log.back().frame, static_cast<int>(AudioLog::kMaxEntries) + kExtra - 1);
+    int expected = kExtra;
+    for (const AudioLog::Entry& e : log) {
+        ASSERT_EQ(e.frame, expected);
+        EXPECT_EQ(e.clip, expected % 2 == 0 ? "even" : "a clip name too long to fit a string's own room");
+        ++expected;
+    }
+    EXPECT_EQ(AudioLog::Count("even", AudioLog::Entry::Kind::OneShot), static_cast<int>(AudioLog::kMaxEntries) / 2);
+    AudioLog::Clear();
+    EXPECT_TRUE(AudioLog::Entries().empty());
+    AudioLog::Entry after;
+    after.clip = "after";
+    AudioLog::Record(after);
+    ASSERT_EQ(AudioLog::Entries().size(), 1u);
+    EXPECT_EQ(AudioLog::Entries()[0].clip, "after");
+}

@@ -411,6 +411,37 @@ TEST_F(ContactTest, ContactsThatNobodyHandlesCostNoCalls) {
     EXPECT_TRUE(Calls().empty());
 }
 
+TEST_F(ContactTest, StaysBeginWithTheFirstStayHandlerAddedToARestingPairAndEndWhenTheLastIsFreed) {
+    GameObject* floor = StaticBox("Floor", {0, 0}, {10, 1});
+    GameObject* ball = Ball("Ball", {0, 1.2f});
+    ball->GetComponent<Rigidbody2D>()->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
+    AddHandler<LandsOn>(ball, "lands");
+    Steps(30);
+    ASSERT_TRUE(ball->GetComponent<Collider2D>()->IsTouching(floor->GetComponent<Collider2D>()));
+    EXPECT_FALSE(Component::SomeoneHandles(kCallsCollisionStay2D));
+    EXPECT_EQ(CountOf("Ball/rests.CollisionStay(Floor)"), 0);
+
+    RestsOn* rests = AddHandler<RestsOn>(ball, "rests");
+    EXPECT_TRUE(Component::SomeoneHandles(kCallsCollisionStay2D));
+    EXPECT_FALSE(Component::SomeoneHandles(kCallsTriggerStay2D)) << "counted per callback";
+    Steps(5);
+    EXPECT_EQ(CountOf("Ball/rests.CollisionStay(Floor)"), 5) << "a stay every step, from the next one";
+
+    // Destroyed components are freed at the end of the frame; a second handler elsewhere
+    // keeps stays looked for when the first goes.
+    GameObject* other = Ball("Other", {20, 1.2f});
+    AddHandler<RestsOn>(other, "rests");
+    DestroyImmediate(rests);
+    Steps(1);
+    EXPECT_TRUE(Component::SomeoneHandles(kCallsCollisionStay2D));
+    DestroyImmediate(other);
+    Steps(1);
+    EXPECT_FALSE(Component::SomeoneHandles(kCallsCollisionStay2D));
+    Calls().clear();
+    Steps(5);
+    EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(ContactTest, TheEnginesOwnPhysicsComponentsHandleNoPhysicsCallbacks) {
     const ComponentType* types[] = {&ComponentTypeOf<Rigidbody2D>(), &ComponentTypeOf<CircleCollider2D>(),
                                     &ComponentTypeOf<BoxCollider2D>(), &ComponentTypeOf<EdgeCollider2D>(),

@@ -310,6 +310,29 @@ TEST_F(QueryTest, ShapeCastsReportWhereTheShapeStopped) {
     EXPECT_NEAR(side.normal.x, -1.0f, 1e-3f);
 }
 
+TEST_F(QueryTest, ABoxCastWithAColliderTestReportsOnlyWhatItAcceptsInTheOrderOfAllHits) {
+    std::array<RaycastHit2D, 8> hits{};
+    const auto names = [&](int count) {
+        Names out;
+        for (int i = 0; i < count; ++i) out.push_back(hits[static_cast<size_t>(i)].collider->gameObject()->name());
+        return out;
+    };
+    const int all = Physics2D::kAllLayers;
+    EXPECT_EQ(names(Physics2D::BoxCastNonAlloc({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, hits, 20, all)),
+              (Names{"Ball", "Box", "Trigger"}));
+    const Physics2D::ColliderTest notTheBox = [](const Collider2D& c) { return c.gameObject()->name() != "Box"; };
+    EXPECT_EQ(names(Physics2D::BoxCastNonAlloc({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, hits, 20, all, notTheBox)),
+              (Names{"Ball", "Trigger"}));
+    // The test comes on top of the mask, not instead of it.
+    EXPECT_EQ(names(Physics2D::BoxCastNonAlloc({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, hits, 20,
+                                               LayerMask::GetMask({"Item"}), notTheBox)),
+              (Names{"Ball"}));
+    const Physics2D::ColliderTest none = [](const Collider2D&) { return false; };
+    EXPECT_EQ(Physics2D::BoxCastNonAlloc({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, hits, 20, all, none), 0);
+    // A null test lets everything through.
+    EXPECT_EQ(Physics2D::BoxCastNonAlloc({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, hits, 20, all, nullptr), 3);
+}
+
 TEST_F(QueryTest, NonAllocFormsFillTheBufferUpToItsSize) {
     std::array<Collider2D*, 1> one{};
     EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({1.5f, 0}, 1.1f, one), 1);
