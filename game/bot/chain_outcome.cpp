@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/bot/bot_field.h"
+#include "game/items/i_colorable_component.h"
 #include "game/specials/touch_counter.h"
 
 namespace game {
@@ -15,7 +16,7 @@ ChainWorth ChainOutcome::Rate(const BotField& field, std::span<IColorableCompone
     const int length = static_cast<int>(chain.size());
     const bool leavesStripe = length >= TouchCounter::kOneLine;
     const size_t last = field.IndexOf(chain.back());
-    chainColor_ = field.ColorOf(field.IndexOf(chain.front()));
+    chainColor_ = chain.front()->color;
     // The striped item takes the last item's place as the chain's resolution begins.
     if (leavesStripe && last < field.items().size()) Replace(last);
     for (IColorableComponent* item : chain)
