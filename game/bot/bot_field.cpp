@@ -19,8 +19,11 @@
 #include "game/items/i_healthable_component.h"
 #include "game/playfield/camera_2d_follow.h"
 #include "game/specials/diamond.h"
+#include "game/items/i_highlightable_component.h"
 #include "game/specials/gift_box.h"
-#include "game/specials/touch_counter.h"
+#include "game/specials/multicolor.h"
+#include "game/specials/spiral_bomb.h"
+#include "game/specials/striped.h"
 
 namespace game {
 namespace {
@@ -57,21 +60,30 @@ BotField::BotField(std::vector<IColorableComponent*> items, engine::Rect view, f
         radii_.push_back(RadiusOf(*items_[i]->gameObject()));
         const IDestroyableComponent* destroyable = items_[i]->destroyable();
         scores_.push_back(destroyable ? destroyable->score : 0);
+        colors_.push_back(items_[i]->color);
+        striped_.push_back(items_[i]->GetComponent<Striped>());
+        multicolor_.push_back(items_[i]->GetComponent<Multicolor>() ? 1 : 0);
     }
 }
 
-BotField BotField::Look(Camera2DFollow& follow) {
+BotField BotField::Look(Camera2DFollow& follow, bool lastMove) {
     BotField field(follow.GetVisibleItems(), follow.VisibleRect(), Camera2DFollow::direction);
+    field.lastMove_ = lastMove;
     std::vector<const game::Diamond*> diamonds;
     std::vector<const GiftBox*> boxes;
+    std::vector<SpiralBomb*> bombs;
     for (engine::GameObject* object : follow.GetVisibleObjects()) {
         if (const auto* diamond = object->GetComponent<game::Diamond>())
             diamonds.push_back(diamond);
         else if (const auto* box = object->GetComponent<GiftBox>())
             boxes.push_back(box);
+        else if (auto* bomb = object->GetComponent<SpiralBomb>())
+            bombs.push_back(bomb);
     }
     field.FindDiamonds(diamonds);
     field.FindBoxes(boxes);
+    field.FindBombs(bombs);
+    field.FindObstaclesBeside();
     return field;
 }
 
@@ -125,35 +137,101 @@ float BotField::GapToGoalLine(engine::Vector2 position, float radius, const std:
 }
 
 void BotField::FindBoxes(const std::vector<const GiftBox*>& inView) {
-    std::vector<const GiftBox*> boxes;
-    std::vector<float> reach;
     for (const GiftBox* box : inView) {
         const auto* collider = box->GetComponent<engine::Collider2D>();
         const int hitsLeft = HitsShown(*box);
         if (!collider || !collider->inWorld() || hitsLeft <= 0) continue;
-        boxes.push_back(box);
+        boxObjects_.push_back(box);
         boxes_.push_back({PositionOf(*box->gameObject()), hitsLeft});
         const engine::Vector3 extents = collider->bounds().extents;
-        reach.push_back(IDestroyableComponent::kAroundRadius + engine::Vector2{extents.x, extents.y}.magnitude());
+        boxReach_.push_back(IDestroyableComponent::kAroundRadius + engine::Vector2{extents.x, extents.y}.magnitude());
     }
+}
+
+void BotField::FindBombs(const std::vector<SpiralBomb*>& inView) {
+    for (SpiralBomb* bomb : inView) {
+        const auto* collider = bomb->GetComponent<engine::Collider2D>();
+        if (bomb->destroyed || !collider || !collider->inWorld()) continue;
+        bombObjects_.push_back(bomb);
+        bombs_.push_back(PositionOf(*bomb->gameObject()));
+        const engine::Vector3 extents = collider->bounds().extents;
+        bombReach_.push_back(IDestroyableComponent::kAroundRadius + engine::Vector2{extents.x, extents.y}.magnitude());
+    }
+    // Found once all of them are known: a blast sets off the bombs in it.
+    for (size_t b = 0; b < bombObjects_.size(); ++b) {
+        const engine::Vector2 at = bombs_[b];
+        blasts_.push_back(ReachOf(bombObjects_[b]->GetDestroyItems(engine::Vector3{at.x, at.y, 0.0f})));
+    }
+}
+
+void BotField::FindObstaclesBeside() {
     boxesBeside_.assign(items_.size(), {});
+    bombsBeside_.assign(items_.size(), {});
+    if (boxes_.empty() && bombs_.empty()) return;
     for (size_t i = 0; i < items_.size(); ++i) {
         bool near = false;
         for (size_t b = 0; b < boxes_.size() && !near; ++b)
-            near = engine::Vector2::Distance(positions_[i], boxes_[b].position) <= reach[b];
+            near = engine::Vector2::Distance(positions_[i], boxes_[b].position) <= boxReach_[b];
+        for (size_t b = 0; b < bombs_.size() && !near; ++b)
+            near = engine::Vector2::Distance(positions_[i], bombs_[b]) <= bombReach_[b];
         if (!near) continue;
         // The same search the destruction of an item makes for the obstacles around it.
         for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(
                  positions_[i], IDestroyableComponent::kAroundRadius, engine::LayerMask::kAllLayers)) {
             if (collider->GetComponent<IColorableComponent>() || !collider->GetComponent<IDestroyableComponent>())
                 continue;
-            const auto found = std::find(boxes.begin(), boxes.end(), collider->GetComponent<GiftBox>());
-            if (found == boxes.end()) continue;
-            const size_t b = static_cast<size_t>(found - boxes.begin());
-            std::vector<size_t>& beside = boxesBeside_[i];
-            if (std::find(beside.begin(), beside.end(), b) == beside.end()) beside.push_back(b);
+            const auto AddTo = [](std::vector<size_t>& beside, size_t index) {
+                if (std::find(beside.begin(), beside.end(), index) == beside.end()) beside.push_back(index);
+            };
+            if (const auto box = std::find(boxObjects_.begin(), boxObjects_.end(), collider->GetComponent<GiftBox>());
+                box != boxObjects_.end())
+                AddTo(boxesBeside_[i], static_cast<size_t>(box - boxObjects_.begin()));
+            if (const auto bomb = std::find(bombObjects_.begin(), bombObjects_.end(), collider->GetComponent<SpiralBomb>());
+                bomb != bombObjects_.end())
+                AddTo(bombsBeside_[i], static_cast<size_t>(bomb - bombObjects_.begin()));
         }
     }
+}
+
+BotField::Reach BotField::ReachOf(const std::vector<IHighlightableComponent*>& found) const {
+    Reach reach;
+    for (IHighlightableComponent* look : found) {
+        if (!look) continue;
+        if (const auto* colour = look->GetComponent<IColorableComponent>()) {
+            if (const size_t i = IndexOf(colour); i < items_.size()) reach.items.push_back(i);
+            continue;
+        }
+        const GiftBox* box = look->GetComponent<GiftBox>();
+        if (const auto at = std::find(boxObjects_.begin(), boxObjects_.end(), box); box && at != boxObjects_.end())
+            reach.boxes.push_back(static_cast<size_t>(at - boxObjects_.begin()));
+        const SpiralBomb* bomb = look->GetComponent<SpiralBomb>();
+        if (const auto at = std::find(bombObjects_.begin(), bombObjects_.end(), bomb); bomb && at != bombObjects_.end())
+            reach.bombs.push_back(static_cast<size_t>(at - bombObjects_.begin()));
+    }
+    return reach;
+}
+
+const BotField::Reach& BotField::StripeReach(size_t item, size_t centre) const {
+    const size_t key = item * items_.size() + centre;
+    if (const auto known = stripeReach_.find(key); known != stripeReach_.end()) return known->second;
+    const engine::Vector2 at = positions_[centre];
+    return stripeReach_.emplace(key, ReachOf(striped_[item]->GetDestroyItems(engine::Vector3{at.x, at.y, 0.0f})))
+        .first->second;
+}
+
+const BotField::Reach& BotField::LineReach(Line line, size_t centre) const {
+    const size_t key = static_cast<size_t>(line) * items_.size() + centre;
+    if (const auto known = lineReach_.find(key); known != lineReach_.end()) return known->second;
+    const engine::Vector3 at{positions_[centre].x, positions_[centre].y, 0.0f};
+    const engine::GameObject* self = items_[centre]->gameObject();
+    std::vector<IHighlightableComponent*> found;
+    switch (line) {
+        case Line::Row: found = Striped::GetRowRaycast(at, self); break;
+        case Line::Column: found = Striped::GetColumnRaycast(at, self); break;
+        case Line::LeftDiagonal: found = Striped::GetLeftDiagonal(at, self); break;
+        case Line::RightDiagonal: found = Striped::GetRightDiagonal(at, self); break;
+    }
+    return lineReach_.emplace(key, ReachOf(found)).first->second;
 }
 
 size_t BotField::IndexOf(const IColorableComponent* item) const {
@@ -161,26 +239,6 @@ size_t BotField::IndexOf(const IColorableComponent* item) const {
     return found == index_.end() ? items_.size() : found->second;
 }
 
-ChainWorth BotField::Worth(std::span<IColorableComponent* const> chain) const {
-    ChainWorth worth;
-    std::vector<float>& sunk = sunk_;
-    std::vector<int>& hits = hits_;
-    sunk.assign(diamonds_.size(), 0.0f);
-    hits.assign(boxes_.size(), 0);
-    int sum = 0;
-    for (IColorableComponent* item : chain) {
-        const size_t i = IndexOf(item);
-        if (i == items_.size()) continue;
-        sum += scores_[i];
-        for (size_t d = 0; d < diamonds_.size(); ++d) sunk[d] += sink_[d][i];
-        for (size_t b : boxesBeside_[i]) ++hits[b];
-    }
-    for (size_t d = 0; d < diamonds_.size(); ++d) worth.diamonds += std::min(sunk[d], diamonds_[d].gap) / diamonds_[d].gap;
-    for (size_t b = 0; b < boxes_.size(); ++b)
-        worth.diamonds += static_cast<float>(std::min(hits[b], boxes_[b].hitsLeft)) / static_cast<float>(boxes_[b].hitsLeft);
-    const int length = static_cast<int>(chain.size());
-    worth.score = length * sum + (length >= TouchCounter::kOneLine ? ChainWorth::kStripedItemWorth : 0);
-    return worth;
-}
+ChainWorth BotField::Worth(std::span<IColorableComponent* const> chain) const { return outcome_.Rate(*this, chain); }
 
 }  // namespace game

@@ -70,7 +70,9 @@ void BotPlayer::LookForMove(double now, LevelManager& level) {
     engine::Camera* camera = engine::Camera::main();
     Camera2DFollow* follow = camera ? camera->GetComponent<Camera2DFollow>() : nullptr;
     if (!follow) return;
-    Chain chain = Choose(BotField::Look(*follow), now);
+    // The top bar shows the moves left.
+    const bool lastMove = level.limitType == LIMIT::MOVES && level.Limit <= 1;
+    Chain chain = Choose(BotField::Look(*follow, lastMove), now);
     if (chain.empty()) {
         waitFrames_ = kNoChainRetryFrames;
         return;

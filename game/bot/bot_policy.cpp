@@ -1,6 +1,7 @@
 #include "game/bot/bot_policy.h"
 
 #include "game/bot/bot_player.h"
+#include "game/bot/chain_outcome.h"
 #include "game/bot/chain_worth.h"
 #include "game/specials/touch_counter.h"
 
@@ -9,6 +10,9 @@ namespace game {
 // The policy text in bot_policy.h gives these numbers; it must change with them.
 static_assert(ChainWorth::kStripedItemWorth == 100);
 static_assert(TouchCounter::kOneLine == 6);
+static_assert(TouchCounter::kFourDirections == 9);
+static_assert(TouchCounter::kEightDirections == 12);
+static_assert(ChainOutcome::kLaterStripeShare == 0.25f);
 static_assert(BotPlayer::kDragSpeed == 0.3f);
 
 std::optional<BotPolicy> ParseBotPolicy(std::string_view name) {

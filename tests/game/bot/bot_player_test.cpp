@@ -16,6 +16,9 @@
 #include "game/selection/touch_blocker.h"
 #include "game/specials/diamond.h"
 #include "game/specials/gift_box.h"
+#include "game/specials/multicolor.h"
+#include "game/specials/spiral_bomb.h"
+#include "game/specials/striped.h"
 #include "tests/game/selection/selection_fixture.h"
 
 namespace {
@@ -69,6 +72,43 @@ protected:
         auto* gift = box->AddComponent<game::GiftBox>();
         box->SetActive(true);
         return gift;
+    }
+
+    // A spiral bomb at `at`, as the level places them: an obstacle without a colour.
+    void MakeBomb(engine::Vector2 at) {
+        engine::GameObject* bomb = engine::GameObject::Create("Bomb");
+        bomb->SetActive(false);
+        bomb->SetLayer(game::GameLayers::kItem);
+        bomb->transform()->SetPosition(at);
+        bomb->AddComponent<engine::CircleCollider2D>()->radius = kItemRadius;
+        bomb->AddComponent<game::IHighlightableComponent>()->selectable = false;
+        bomb->AddComponent<game::IDestroyableComponent>();
+        bomb->AddComponent<game::SpiralBomb>();
+        bomb->SetActive(true);
+    }
+    // A striped item of `color` at `at` whose arrows show direction `code`.
+    void MakeStriped(const std::string& name, engine::Vector2 at, int color, int code) {
+        auto* striped = MakeItem(name, at, color)->gameObject()->AddComponent<game::Striped>();
+        striped->itemType = code;
+    }
+    // A multicolour item at `at`.
+    void MakeMulticolor(const std::string& name, engine::Vector2 at) {
+        MakeItem(name, at, game::kNoColor)->gameObject()->AddComponent<game::Multicolor>();
+    }
+    // Items stacked one unit apart down from `top`, alternating two colours so that none
+    // chains with the next.
+    void Column(const std::string& prefix, engine::Vector2 top, int count) {
+        for (int i = 0; i < count; ++i)
+            MakeItem(prefix + std::to_string(i), top - engine::Vector2{0.0f, static_cast<float>(i)}, 2 + i % 2);
+    }
+    // Plays until the first drag counts and gives the chain released.
+    Names FirstGreedyChain() {
+        game::BotPlayer bot(game::BotPolicy::Greedy, 1);
+        engine::InputSystem::AddSource(&bot);
+        const bool played = PlayUntil(bot, 1);
+        engine::InputSystem::RemoveSource(&bot);
+        if (!played) ADD_FAILURE() << "no chain was played";
+        return Released();
     }
 
     // Frames until the bot has had `chains` drags counted, at most `limit`; whether it did.
@@ -133,6 +173,51 @@ TEST_F(BotPlayerTest, WithoutADiamondOrABoxInViewGreedyTakesTheHighestScore) {
     engine::InputSystem::AddSource(&bot);
     ASSERT_TRUE(PlayUntil(bot, 1));
     EXPECT_EQ(Released(), (Names{"Long0", "Long1", "Long2", "Long3", "Long4"}));
+}
+
+TEST_F(BotPlayerTest, GreedyTakesAShortChainBesideABombThatOpensTheBoxOverALongerPlainChain) {
+    // The chain is too far from the box to hit it; the bomb beside the chain reaches it.
+    MakeGiftBox({2.0f, -2.0f}, 1);
+    MakeBomb({2.0f, -3.3f});
+    Row("Bomb", {1.0f, -4.3f}, {1.0f, 0.0f}, 3, 1);
+    Row("Plain", {-4.0f, 0.0f}, {1.0f, 0.0f}, 5, 2);
+    EXPECT_EQ(FirstGreedyChain(), (Names{"Bomb0", "Bomb1", "Bomb2"}));
+}
+
+TEST_F(BotPlayerTest, GreedyTakesAMulticolourItemIntoTheColourWithMostItemsInView) {
+    // Two chains of three end on the multicolour item; the one found first has the colour
+    // with fewer items in view.
+    MakeItem("Few0", {-2.0f, 0.0f}, 2);
+    MakeItem("Few1", {-1.0f, 0.0f}, 2);
+    MakeMulticolor("Any", {0.0f, 0.0f});
+    MakeItem("Many1", {1.0f, 0.0f}, 1);
+    MakeItem("Many0", {2.0f, 0.0f}, 1);
+    for (int i = 0; i < 4; ++i) MakeItem("Loose" + std::to_string(i), {-4.0f + 2.0f * static_cast<float>(i), -3.0f}, 1);
+    MakeItem("Lone", {-3.0f, 3.0f}, 2);
+    EXPECT_EQ(FirstGreedyChain(), (Names{"Many0", "Many1", "Any"}));
+}
+
+TEST_F(BotPlayerTest, GreedyMakesASixChainWhoseStripeReachesUnderTheDiamondOverAFiveChainThatNudgesABox) {
+    // The six lie below the goal line and bring the diamond on by nothing themselves; the
+    // striped item they leave where the last of them was has the column under the diamond on
+    // its line. The five hit a box that needs forty hits.
+    MakeDiamond({-1.0f, 2.0f}, -2.5f);
+    Column("Under", {-1.0f, 1.0f}, 4);
+    Row("Six", {4.0f, -4.0f}, {-1.0f, 0.0f}, 6, 1);
+    MakeGiftBox({4.0f, 2.3f}, 40);
+    Row("Five", {0.0f, 3.5f}, {1.0f, 0.0f}, 5, 4);
+    EXPECT_EQ(FirstGreedyChain(), (Names{"Six0", "Six1", "Six2", "Six3", "Six4", "Six5"}));
+}
+
+TEST_F(BotPlayerTest, GreedyEndsAChainWithAStripedItemWhereItsLineClearsUnderTheDiamond) {
+    // The column stripe sweeps through the last item dragged: ended at the right, it clears
+    // the column under the diamond; ended at the left, nothing.
+    MakeDiamond({2.0f, 2.0f}, -2.5f);
+    Column("Under", {2.0f, 1.0f}, 4);
+    MakeItem("S0", {2.0f, -4.0f}, 1);
+    MakeStriped("S1", {1.0f, -4.0f}, 1, 1);
+    MakeItem("S2", {0.0f, -4.0f}, 1);
+    EXPECT_EQ(FirstGreedyChain(), (Names{"S2", "S1", "S0"}));
 }
 
 TEST_F(BotPlayerTest, TheRandomPolicyPlaysAChainWithoutDrawingFromTheGamesGenerator) {
