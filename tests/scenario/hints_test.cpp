@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(engine::Runtime::Get().LoadSceneNow("level1").ok());
     }
 
-    // Plays the opening until the level is played and its items have landed.
+    // Steps the level on until it is in play and its first items have landed.
     void PlayTheOpening() {
         ASSERT_TRUE(StepUntil([] { return State() == GameState::Playing && !Level().chainInputBlocked; }, Seconds(15)));
         Step(Seconds(3));
